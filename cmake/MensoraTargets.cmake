@@ -1,0 +1,17 @@
+# mensora_add_test(NAME SOURCES src... LIBS lib... [SANITIZED])
+# One GoogleTest executable registered with CTest. SANITIZED tests also run in
+# the AddressSanitizer build (`ctest -L sanitized`).
+function(mensora_add_test name)
+    cmake_parse_arguments(T "SANITIZED" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+    if(T_SANITIZED)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES LABELS "sanitized" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        add_dependencies(sanitized_tests ${name})
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
+endfunction()
