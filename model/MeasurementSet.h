@@ -45,7 +45,8 @@ public:
 
     // Stores the measurement in progress as a new line under the next id.
     bool CommitPendingLine();
-    // Stores a copy of line under id (id < 1 → false); used by the project loader.
+    // Stores a copy of line under id; false when id < 1 or the line's own id
+    // differs. Used by the project loader.
     bool AddLine(int id, const CDistanceLine& line);
     const std::map<int, CDistanceLine>& GetLines() const { return m_lines; }
     int GetNextId() const { return m_nNextId; }
@@ -92,6 +93,7 @@ public:
 private:
     bool SelectLine(int id);
     bool ToggleLine(int id);
+    void SyncSelectionEntry(int id, bool selected);
 
     int m_nDpiX = -1;
     int m_nDpiY = -1;
