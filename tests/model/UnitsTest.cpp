@@ -10,7 +10,7 @@ TEST(UnitsTest, NamesAndLookup) {
     }
     EXPECT_EQ(UnitName(6), "");
     EXPECT_EQ(UnitName(-1), "");
-    for (const char* unknown : {"Pixel", "", "km", "cm "}) {
+    for (const char* unknown : {"Pixel", "", "km", "CM", "cm "}) {
         EXPECT_EQ(UnitFromName(unknown), UNIT_PIXEL) << '"' << unknown << '"';
     }
 }
