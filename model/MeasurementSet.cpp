@@ -1,6 +1,7 @@
 #include "model/MeasurementSet.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "model/Truncation.h"
@@ -86,7 +87,7 @@ double CMeasurementSet::MeasureMillimetres(const C2DVector& a, const C2DVector& 
 }
 
 bool CMeasurementSet::CommitPendingLine() {
-    if (!(m_dPendingLength > 0.0))
+    if (!(m_dPendingLength > 0.0) || m_nNextId == INT_MAX)
         return false;
     CDistanceLine line;
     line.SetId(m_nNextId);
@@ -98,9 +99,10 @@ bool CMeasurementSet::CommitPendingLine() {
 }
 
 // A line whose own id differs from its key is refused: hit tests report the
-// line's id and selection looks lines up by key, so the two must agree.
+// line's id and selection looks lines up by key, so the two must agree. The
+// largest int is refused too, as no next id would be left after it.
 bool CMeasurementSet::AddLine(int id, const CDistanceLine& line) {
-    if (id < 1 || line.GetId() != id)
+    if (id < 1 || id == INT_MAX || line.GetId() != id)
         return false;
     if (id >= m_nNextId)
         m_nNextId = id + 1;

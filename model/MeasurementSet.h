@@ -43,10 +43,11 @@ public:
     // own resolution.
     double MeasureMillimetres(const C2DVector& a, const C2DVector& b) const;
 
-    // Stores the measurement in progress as a new line under the next id.
+    // Stores the measurement in progress as a new line under the next id; false
+    // without a positive pending length or when the ids are used up.
     bool CommitPendingLine();
-    // Stores a copy of line under id; false when id < 1 or the line's own id
-    // differs. Used by the project loader.
+    // Stores a copy of line under id; false when id < 1, id is the largest int
+    // or the line's own id differs. Used by the project loader.
     bool AddLine(int id, const CDistanceLine& line);
     const std::map<int, CDistanceLine>& GetLines() const { return m_lines; }
     int GetNextId() const { return m_nNextId; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -136,6 +137,20 @@ TEST(MeasurementSetTest, IdsFollowTheHighestLoadedAndAreNeverReused) {
     set.SelectLines({8});
     ASSERT_TRUE(set.DeleteSelectedLines());
     EXPECT_EQ(set.GetNextId(), 9);
+}
+
+// Ids read from a file can be as large as an int; the next id must not overflow.
+TEST(MeasurementSetTest, IdsStopAtTheLargestInt) {
+    CMeasurementSet set;
+    set.SetResolution(100, 100);
+    EXPECT_FALSE(set.AddLine(INT_MAX, MakeLine(INT_MAX, 0, 0, 1, 1)));
+    ASSERT_TRUE(set.AddLine(INT_MAX - 1, MakeLine(INT_MAX - 1, 0, 0, 1, 1)));
+    EXPECT_EQ(set.GetNextId(), INT_MAX);
+    set.AddPoint(C2DVector(0, 0));
+    set.AddPoint(C2DVector(10, 0));
+    EXPECT_FALSE(set.CommitPendingLine());
+    EXPECT_EQ(set.GetPointCount(), 2);
+    EXPECT_EQ(set.GetLines().size(), 1u);
 }
 
 TEST(MeasurementSetTest, AddLineKeepsTheSelectionInStep) {
