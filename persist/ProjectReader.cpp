@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "persist/ClassicLocale.h"
+#include "platform/ClassicLocale.h"
 #include "persist/Messages.h"
 #include "persist/ProjectKeywords.h"
 #include "platform/MessageBox.h"

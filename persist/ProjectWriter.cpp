@@ -1,6 +1,6 @@
 #include "persist/ProjectWriter.h"
 
-#include "persist/ClassicLocale.h"
+#include "platform/ClassicLocale.h"
 #include "persist/Messages.h"
 #include "persist/ProjectKeywords.h"
 #include "platform/MessageBox.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "model/Units.h"
-#include "persist/ClassicLocale.h"
+#include "platform/ClassicLocale.h"
 #include "persist/Messages.h"
 #include "platform/MessageBox.h"
 #include "platform/StdioFile.h"

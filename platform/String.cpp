@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/ClassicLocale.h"
+
 namespace {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -92,6 +94,8 @@ CString& CString::MakeUpper() {
 }
 
 void CString::FormatV(const char* fmt, va_list args) {
+    // Labels and files always carry a decimal point, whatever the user's locale.
+    CClassicLocale classic;
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, fmt, copy);

@@ -341,6 +341,7 @@ TEST(ProjectFile, ACommaDecimalLocaleChangesNothing) {
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     EXPECT_STREQ(probe, "1,5");
+    EXPECT_EQ(CString::Formatted("%.1f", 1.5), "1.5");
 
     CMeasurementSet set;
     set.AddLine(1, Line(1, 0.5, 1.25, 2, 3, 4.75));

@@ -1,4 +1,4 @@
-#include "persist/ClassicLocale.h"
+#include "platform/ClassicLocale.h"
 
 #include <locale.h>
 
