@@ -8,7 +8,7 @@
 class CString {
 public:
     CString() = default;
-    CString(const char* s) : m_s(s ? s : "") {}  // NOLINT: implicit, as the class library's
+    CString(const char* s) : m_s(s ? s : "") {}    // NOLINT: implicit, as the class library's
     CString(std::string s) : m_s(std::move(s)) {}  // NOLINT
     CString(const char* s, int length) : m_s(s, static_cast<size_t>(length)) {}
     CString(char c, int repeat) : m_s(static_cast<size_t>(repeat), c) {}
@@ -22,9 +22,18 @@ public:
     const std::string& str() const { return m_s; }
     char GetAt(int i) const { return m_s[static_cast<size_t>(i)]; }
 
-    CString& operator+=(const CString& o) { m_s += o.m_s; return *this; }
-    CString& operator+=(const char* o) { m_s += o ? o : ""; return *this; }
-    CString& operator+=(char c) { m_s += c; return *this; }
+    CString& operator+=(const CString& o) {
+        m_s += o.m_s;
+        return *this;
+    }
+    CString& operator+=(const char* o) {
+        m_s += o ? o : "";
+        return *this;
+    }
+    CString& operator+=(char c) {
+        m_s += c;
+        return *this;
+    }
     friend CString operator+(CString a, const CString& b) { return a += b; }
     friend CString operator+(CString a, const char* b) { return a += b; }
     friend CString operator+(const char* a, const CString& b) { return CString(a) += b; }

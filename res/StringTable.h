@@ -6,7 +6,7 @@
 
 namespace res {
 
-constexpr UINT IDS_PRODUCT_NAME = 32775;     // "Mensora Viewer"
+constexpr UINT IDS_PRODUCT_NAME = 32775;  // "Mensora Viewer"
 constexpr UINT IDS_ABOUTBOX = 101;
 constexpr UINT ID_INDICATOR_SCALE = 102;
 constexpr UINT ID_INDICATOR_CLOCK = 103;
