@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/ClassicLocale.h"
 #include "persist/Messages.h"
 #include "persist/ProjectKeywords.h"
+#include "platform/ClassicLocale.h"
 #include "platform/MessageBox.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "persist/ProjectWriter.h"
 
-#include "platform/ClassicLocale.h"
 #include "persist/Messages.h"
 #include "persist/ProjectKeywords.h"
+#include "platform/ClassicLocale.h"
 #include "platform/MessageBox.h"
 
 namespace {

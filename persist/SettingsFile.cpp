@@ -10,8 +10,8 @@
 #include <cstdlib>
 
 #include "model/Units.h"
-#include "platform/ClassicLocale.h"
 #include "persist/Messages.h"
+#include "platform/ClassicLocale.h"
 #include "platform/MessageBox.h"
 #include "platform/StdioFile.h"
 #include "res/StringTable.h"
