@@ -1,7 +1,7 @@
 // Drawing into a memory frame, checked by its pixels.
 
 #include <gtest/gtest.h>
-#include <QApplication>
+#include <QImage>
 
 #include <vector>
 
@@ -21,20 +21,10 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
-void EnsureApplication() {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "platform_tests";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-}
-
 // A memory DC with a fresh black frame selected.
 class Frame : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureApplication();
         ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
         ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 128, 48));
         initial = dc.SelectObject(&bitmap);
@@ -288,7 +278,6 @@ TEST_F(Frame, PixelBufferDrawsIntoTheFrame) {
 }
 
 TEST(Bitmap, SizesAndFailures) {
-    EnsureApplication();
     CBitmap bm;
     EXPECT_FALSE(bm.CreateCompatibleBitmap(nullptr, -1, 5));
     EXPECT_FALSE(bm.IsCreated());
@@ -314,7 +303,6 @@ TEST(Bitmap, ThreeDColourMappingOfAPicture) {
     }
     EXPECT_EQ(picture.pixel(3, 0), qRgb(0, 0, 255));
 
-    EnsureApplication();
     CBitmap icon;
     ASSERT_TRUE(icon.LoadBitmap(res::IDR_MAINFRAME, LR_LOADMAP3DCOLORS));
     BITMAP info;
@@ -324,7 +312,6 @@ TEST(Bitmap, ThreeDColourMappingOfAPicture) {
 }
 
 TEST(Icon, ApplicationIconHasBothSizes) {
-    EnsureApplication();
     HICON icon = LoadIcon(res::IDR_MAINFRAME);
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(LoadIcon(res::IDR_MAINFRAME), icon);
