@@ -83,6 +83,8 @@ DialogTemplate PlatformSample() {
          kChild | WS_TABSTOP | BS_OWNERDRAW},
         {1008, ControlKind::Edit, "コメント", 56, 60, 137, 31,
          kChild | WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL},
+        {1009, ControlKind::ComboBox, "", 7, 96, 43, 95,
+         kChild | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | CBS_SORT},
         {1, ControlKind::Button, "OK", 86, 96, 50, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
         {2, ControlKind::Button, "キャンセル", 143, 96, 50, 14,
          kChild | WS_TABSTOP | BS_PUSHBUTTON},

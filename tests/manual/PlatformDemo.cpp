@@ -3,6 +3,7 @@
 // bar, for a screenshot (see platform-demo.md).
 
 #include "platform/Bitmap.h"
+#include "platform/Brush.h"
 #include "platform/Button.h"
 #include "platform/ComboBox.h"
 #include "platform/DC.h"
@@ -49,6 +50,25 @@ public:
     }
 };
 
+// Colour swatches with a black frame, as the colour list draws them.
+class CDemoSwatchCombo : public CComboBox {
+public:
+    void DrawItem(LPDRAWITEMSTRUCT dis) override {
+        CDC* dc = CDC::FromHandle(dis->hDC);
+        CRect rc(dis->rcItem);
+        bool selected = (dis->itemState & ODS_SELECTED) != 0;
+        dc->FillSolidRect(rc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        if (dis->itemState & ODS_FOCUS) {
+            dc->DrawFocusRect(rc);
+        }
+        if (dis->itemID != static_cast<UINT>(-1)) {
+            CRect swatch(rc.left + 2, rc.top + 2, rc.right - rc.left, rc.bottom - 2);
+            dc->FillSolidRect(swatch, static_cast<COLORREF>(dis->itemData));
+            dc->FrameRect(swatch, CBrush::GetStockBrush(BLACK_BRUSH));
+        }
+    }
+};
+
 class CDemoDlg : public CDialog {
 public:
     CDemoDlg() : CDialog(res::IDD_PLATFORM_SAMPLE) {}
@@ -56,6 +76,7 @@ public:
     void DoDataExchange(CDataExchange* pDX) override {
         DDX_Control(pDX, 1007, m_btnPicture);
         DDX_Control(pDX, 1002, m_cbUnit);
+        DDX_Control(pDX, 1009, m_cbColor);
     }
 
     BOOL OnInitDialog() override {
@@ -64,6 +85,10 @@ public:
             m_cbUnit.AddString(unit);
         }
         m_cbUnit.SelectString(-1, "pixel");
+        for (COLORREF cr : {RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 128, 0)}) {
+            m_cbColor.SetItemData(m_cbColor.AddString(""), cr);
+        }
+        m_cbColor.SetCurSel(1);
         SetIcon(LoadIcon(res::IDR_MAINFRAME), TRUE);
         SetIcon(LoadIcon(res::IDR_MAINFRAME), FALSE);
         SetDlgItemText(1008, "一行目のコメント\r\n二行目のコメント");
@@ -91,6 +116,7 @@ private:
 
     CDemoPictureButton m_btnPicture;
     CComboBox m_cbUnit;
+    CDemoSwatchCombo m_cbColor;
     CStatusBar m_statusBar;
 };
 

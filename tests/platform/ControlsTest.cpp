@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int kName = 1001, kList = 1002, kNumber = 1003, kSpin = 1004;
-constexpr int kAcross = 1005, kDown = 1006, kPicture = 1007, kComment = 1008;
+constexpr int kAcross = 1005, kDown = 1006, kPicture = 1007, kComment = 1008, kSwatches = 1009;
 
 // Fills the owner-drawn button red, white while pressed, and records the states.
 class CRedButton : public CButton {
@@ -39,6 +39,17 @@ public:
     }
 };
 
+// Draws each item as a swatch of its item data, as the colour list does.
+class CSwatchCombo : public CComboBox {
+public:
+    std::vector<DRAWITEMSTRUCT> requests;
+    void DrawItem(LPDRAWITEMSTRUCT dis) override {
+        requests.push_back(*dis);
+        CDC* dc = CDC::FromHandle(dis->hDC);
+        dc->FillSolidRect(dis->rcItem, static_cast<COLORREF>(dis->itemData));
+    }
+};
+
 class CSampleDlg : public CDialog {
 public:
     CString m_strName = "before";
@@ -49,8 +60,10 @@ public:
     CRedButton m_btnPicture;
     CComboBox m_cbList;
     CSpinButtonCtrl m_spin;
+    CSwatchCombo m_cbSwatches;
 
     void DoDataExchange(CDataExchange* pDX) override {
+        DDX_Control(pDX, kSwatches, m_cbSwatches);
         DDX_Control(pDX, kPicture, m_btnPicture);
         DDX_Control(pDX, kList, m_cbList);
         DDX_Control(pDX, kSpin, m_spin);
@@ -103,6 +116,29 @@ TEST_F(Controls, ComboBoxSearchWrapsAroundAndKeepsItemData) {
     dlg.SetDlgItemText(kNumber, "3");
     ASSERT_TRUE(dlg.UpdateData(TRUE));
     EXPECT_EQ(dlg.m_strChoice, "z.bmp");
+}
+
+TEST_F(Controls, OwnerDrawnListDrawsItsFaceThroughItsObject) {
+    ASSERT_TRUE(dlg.UpdateData(FALSE));
+    CSwatchCombo& cb = dlg.m_cbSwatches;
+    for (COLORREF cr : {RGB(0, 0, 255), RGB(0, 128, 0)}) {
+        int i = cb.AddString("");
+        cb.SetItemData(i, cr);
+    }
+    EXPECT_GT(cb.GetItemHeight(0), 10);
+    cb.SetCurSel(1);
+    RECT client;
+    cb.GetClientRect(client);
+    COLORREF face = harness::WindowPixel(cb.GetSafeHwnd(), 8, client.bottom / 2);
+    ASSERT_FALSE(cb.requests.empty());
+    const DRAWITEMSTRUCT& last = cb.requests.back();
+    EXPECT_EQ(last.CtlType, ODT_COMBOBOX);
+    EXPECT_EQ(last.itemID, 1u);
+    EXPECT_TRUE(last.itemState & ODS_COMBOBOXEDIT);
+    EXPECT_EQ(face, RGB(0, 128, 0));
+    cb.SetCurSel(-1);
+    harness::WindowPixel(cb.GetSafeHwnd(), 8, client.bottom / 2);
+    EXPECT_EQ(cb.requests.back().itemID, static_cast<UINT>(-1)) << "no selection: no item";
 }
 
 TEST_F(Controls, UpDownWritesItsPositionIntoItsBuddy) {
