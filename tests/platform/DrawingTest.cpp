@@ -269,6 +269,28 @@ TEST_F(Frame, BlockCopyBetweenMemoryContexts) {
     src.SelectObject(old);
 }
 
+TEST_F(Frame, SetPixelGreysAPictureInACheckerboard) {
+    // The greying of a disabled picture: every even column, shifted on odd rows.
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < 6; i += 2) {
+            EXPECT_EQ(dc.SetPixel(i + (j % 2), j, face), face);
+        }
+    }
+    EXPECT_EQ(Row(0, 0, 5, face), "x.x.x.");
+    EXPECT_EQ(Row(1, 0, 5, face), ".x.x.x");
+    EXPECT_EQ(dc.SetPixel(128, 0, face), CLR_INVALID);
+    EXPECT_EQ(dc.GetPixel(-1, 0), CLR_INVALID);
+}
+
+TEST_F(Frame, IconsDrawOverTheFrameWhereTheyAreNotTransparent) {
+    HICON icon = LoadIcon(res::IDR_MAINFRAME);
+    ASSERT_TRUE(dc.DrawIcon(40, 4, icon));
+    EXPECT_EQ(dc.GetPixel(40 + 10, 4 + 9), RGB(0xE0, 0, 0));  // the red measurement line
+    EXPECT_EQ(dc.GetPixel(40, 4), kBlack) << "a transparent corner keeps the frame";
+    EXPECT_FALSE(dc.DrawIcon(0, 0, nullptr));
+}
+
 TEST_F(Frame, PixelBufferDrawsIntoTheFrame) {
     std::vector<std::uint32_t> pixels(3 * 2, 0xFFFF0000u);
     PixelBuffer buffer{pixels.data(), 3, 2, 3 * 4};
