@@ -72,22 +72,26 @@ BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
     return platform_qt::WalkPreTranslateTree(*pMsg) ? TRUE : FALSE;
 }
 
-void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
-    const QStringList args = QCoreApplication::arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        const std::string arg = args[i].toStdString();
-        const bool last = i == args.size() - 1;
+void ParseCommandLineArguments(const std::vector<CString>& args, CCommandLineInfo& info) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i].str();
+        const bool last = i + 1 == args.size();
         // "/name" is a switch only when no further "/" follows: file names
         // on this system begin with "/" too.
         const bool flag =
             (arg.size() > 1 && arg[0] == '-') ||
             (arg.size() > 1 && arg[0] == '/' && arg.find('/', 1) == std::string::npos);
-        if (flag) {
-            info.ParseParam(arg.c_str() + 1, TRUE, last);
-        } else {
-            info.ParseParam(arg.c_str(), FALSE, last);
-        }
+        info.ParseParam(flag ? arg.c_str() + 1 : arg.c_str(), flag ? TRUE : FALSE,
+                        last ? TRUE : FALSE);
     }
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
+    std::vector<CString> args;
+    const QStringList all = QCoreApplication::arguments();
+    for (int i = 1; i < all.size(); ++i)
+        args.emplace_back(all[i].toStdString());
+    ParseCommandLineArguments(args, info);
 }
 
 CWinApp* AfxGetApp() {

@@ -2,6 +2,8 @@
 // CWinApp: the application object. AfxWinMain starts the platform, runs
 // InitInstance and, when it returns TRUE, the message loop; then ExitInstance.
 
+#include <vector>
+
 #include "platform/CommandLineInfo.h"
 #include "platform/Messages.h"
 #include "platform/String.h"
@@ -33,6 +35,10 @@ public:
     CString m_strCmdLine;  // the arguments after the program name, blank-separated
     CString m_strExeName;  // the program's file name without folder
 };
+
+// What ParseCommandLine does with a list of arguments (without the program's
+// name).
+void ParseCommandLineArguments(const std::vector<CString>& args, CCommandLineInfo& info);
 
 // The one application object, nullptr before it is constructed.
 CWinApp* AfxGetApp();

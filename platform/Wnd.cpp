@@ -96,6 +96,10 @@ CWnd::~CWnd() {
     m_hWnd = nullptr;
 }
 
+void* CWnd::operator new(std::size_t size) {
+    return ::operator new(size);
+}
+
 void CWnd::operator delete(void* p) noexcept {
     if (p && IsInDispatch(p)) {
         DeferRelease(p);
@@ -852,7 +856,7 @@ BOOL CWnd::SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT fla
         if (insertAfter == HWND_BOTTOM) {
             moved->lower();
         } else {
-            moved->raise();
+            RaiseFrame(moved);
         }
     }
     ReportSize(hwnd);
@@ -1000,7 +1004,7 @@ CWnd* CWnd::GetForegroundWindow() {
 
 void CWnd::BringWindowToTop() {
     if (QWidget* frame = FrameOf(m_hWnd))
-        frame->raise();
+        RaiseFrame(frame);
 }
 
 // ---- timers and capture -------------------------------------------------------------------

@@ -35,7 +35,7 @@ public:
     // Releases the memory of a window object, later when it is inside one of
     // its own handlers (see above).
     static void operator delete(void* p) noexcept;
-    static void* operator new(std::size_t size) { return ::operator new(size); }
+    static void* operator new(std::size_t size);
 
     HWND m_hWnd = nullptr;
     HWND GetSafeHwnd() const { return m_hWnd; }

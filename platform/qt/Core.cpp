@@ -436,9 +436,13 @@ static std::optional<QPoint>& CursorOverride() {
     return pos;
 }
 
-QPoint CursorPos() { return CursorOverride() ? *CursorOverride() : QCursor::pos(); }
+QPoint CursorPos() {
+    return CursorOverride() ? *CursorOverride() : QCursor::pos();
+}
 
-void SetCursorOverride(std::optional<QPoint> pos) { CursorOverride() = pos; }
+void SetCursorOverride(std::optional<QPoint> pos) {
+    CursorOverride() = pos;
+}
 
 HWND CaptureWindow() {
     return IsLive(g_capture) ? g_capture : nullptr;
@@ -472,6 +476,12 @@ void ChangeFocus(HWND hwnd, bool moveQtFocus) {
     }
 }
 
+void RaiseFrame(QWidget* widget) {
+    static const bool canRaise = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (canRaise || !widget->isWindow())
+        widget->raise();
+}
+
 HWND ActiveWindow() {
     return IsLive(g_active) ? g_active : nullptr;
 }
@@ -481,8 +491,9 @@ void ChangeActive(HWND topLevel, UINT state, bool raiseInQt) {
         return;
     if (raiseInQt && topLevel) {
         if (QWidget* frame = FrameOf(topLevel)) {
-            frame->raise();
-            frame->activateWindow();
+            RaiseFrame(frame);
+            if (frame->isVisible())
+                frame->activateWindow();
         }
     }
     HWND old = ActiveWindow();

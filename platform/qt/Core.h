@@ -95,6 +95,8 @@ HWND FocusWindow();
 // moveQtFocus.
 void ChangeFocus(HWND hwnd, bool moveQtFocus);
 HWND ActiveWindow();
+// Raises a widget where the window system can (the offscreen one cannot).
+void RaiseFrame(QWidget* widget);
 // Activates a top-level window with WM_ACTIVATE to the old and the new one.
 void ChangeActive(HWND topLevel, UINT state, bool raiseInQt);
 // A window is going: focus, activation and capture forget it.
