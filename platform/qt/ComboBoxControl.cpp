@@ -21,8 +21,8 @@ class ComboWidget;
 // Draws the items of an owner-drawn list through the parent.
 class OwnerDrawDelegate : public QStyledItemDelegate {
 public:
-    OwnerDrawDelegate(ComboWidget* combo, int itemHeight)
-        : QStyledItemDelegate(nullptr), m_combo(combo), m_nItemHeight(itemHeight) {}
+    // The combo box owns its delegate: setItemDelegate does not.
+    OwnerDrawDelegate(ComboWidget* combo, int itemHeight);
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
@@ -65,6 +65,9 @@ protected:
                      state, painter, field, DataAt(sel));
     }
 };
+
+OwnerDrawDelegate::OwnerDrawDelegate(ComboWidget* combo, int itemHeight)
+    : QStyledItemDelegate(combo), m_combo(combo), m_nItemHeight(itemHeight) {}
 
 void OwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
