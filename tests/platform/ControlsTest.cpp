@@ -201,6 +201,31 @@ TEST_F(Controls, MultiLineEditKeepsCrLfLineBreaks) {
     plain.DestroyWindow();
 }
 
+TEST_F(Controls, EnterInTheCommentBoxInsertsALineBreak) {
+    dlg.SetDlgItemText(kComment, "");
+    dlg.GetDlgItem(kComment)->SetFocus();
+    harness::TypeKey(Item(kComment), 'A');
+    harness::TypeKey(Item(kComment), VK_RETURN);
+    harness::TypeKey(Item(kComment), 'B');
+    EXPECT_EQ(TextOf(kComment), "a\r\nb");
+    EXPECT_TRUE(dlg.IsWindowVisible()) << "Enter did not end the dialog";
+}
+
+TEST_F(Controls, PickingAnItemWithTheKeyboardNotifiesTheParent) {
+    ASSERT_TRUE(dlg.UpdateData(FALSE));
+    std::vector<UINT> codes;
+    dlg.MapNotify(kList, CBN_SELCHANGE, [&] { codes.push_back(CBN_SELCHANGE); });
+    dlg.MapNotify(kList, CBN_SELENDOK, [&] { codes.push_back(CBN_SELENDOK); });
+    dlg.m_cbList.AddString("one");
+    dlg.m_cbList.AddString("two");
+    dlg.m_cbList.SetCurSel(0);
+    EXPECT_TRUE(codes.empty()) << "selecting in code tells nobody";
+    dlg.m_cbList.SetFocus();
+    harness::TypeKey(dlg.m_cbList.GetSafeHwnd(), VK_DOWN);
+    EXPECT_EQ(dlg.m_cbList.GetCurSel(), 1);
+    EXPECT_EQ(codes, (std::vector<UINT>{CBN_SELCHANGE, CBN_SELENDOK}));
+}
+
 TEST_F(Controls, ValidationFailureShowsTheMessageFocusesAndExchangesNothing) {
     struct Case {
         const char* number;
