@@ -21,7 +21,7 @@ QByteArray ToUtf8(const QString& text) {
     return text.toUtf8();
 }
 
-bool AnswerTextMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+bool AnswerTextMessage(UINT message, WPARAM /*wParam*/, LPARAM lParam, LRESULT& result,
                        const std::function<QString()>& get,
                        const std::function<void(const QString&)>& set) {
     switch (message) {
