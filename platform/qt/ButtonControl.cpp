@@ -119,7 +119,9 @@ HWND MakeGroupBox(const DialogItemTemplate& item, CWnd* dialog, const QRect& rec
     box->setFont(FontOf(dialog));
     box->setAttribute(Qt::WA_TransparentForMouseEvents);
     box->setFocusPolicy(Qt::NoFocus);
-    box->lower();  // group boxes come after their controls in a template
+    // Not lowered below its controls: that would reorder the siblings, whose
+    // order is the template's (radio groups and auto buddies follow it). It
+    // paints only its frame and title, so it hides nothing.
     QPointer<QGroupBox> guard(box);
     NativeProc proc = [guard](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
         if (!guard) {
