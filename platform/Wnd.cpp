@@ -15,6 +15,7 @@
 #include "platform/System.h"
 #include "platform/WinApp.h"
 #include "platform/qt/Core.h"
+#include "platform/qt/IconData.h"
 #include "platform/qt/WindowWidgets.h"
 
 using namespace platform_qt;
@@ -499,13 +500,29 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 default:
                     return 0;
             }
-        case WM_SYSKEYDOWN:
-            if (wParam == VK_F4 && !child) {
-                SendMessage(WM_SYSCOMMAND, SC_CLOSE);
-            } else if (wParam == VK_SPACE && !child) {
-                TrackSystemMenu(this);
+        case WM_SYSKEYDOWN: {
+            // Alt+F4 and Alt+Space act on the top-level window, also from a control.
+            CWnd* top = FromHandle(TopLevelOf(hwnd));
+            if (top && wParam == VK_F4) {
+                top->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+            } else if (top && wParam == VK_SPACE) {
+                TrackSystemMenu(top);
             }
             return 0;
+        }
+        case WM_KEYDOWN:
+            if (wParam == VK_F1 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0) {
+                HELPINFO info;
+                info.iContextType = 1;  // a window
+                info.iCtrlId = static_cast<int>(hwnd->id);
+                info.hItemHandle = hwnd;
+                GetCursorPos(info.MousePos);
+                SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+            }
+            return 0;
+        case WM_HELP:
+            // A control's help request goes to its dialog.
+            return child ? ::SendMessage(hwnd->parent, message, wParam, lParam) : 0;
         case WM_RBUTTONUP:
             if (!hwnd->nativeProc) {
                 POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -535,7 +552,11 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return hwnd->text.GetLength();
         case WM_SETICON: {
             HICON& slot = wParam == ICON_BIG ? hwnd->bigIcon : hwnd->smallIcon;
-            return reinterpret_cast<LRESULT>(std::exchange(slot, reinterpret_cast<HICON>(lParam)));
+            const HICON previous = std::exchange(slot, reinterpret_cast<HICON>(lParam));
+            if (QWidget* frame = child ? nullptr : FrameOf(hwnd)) {
+                frame->setWindowIcon(ToQIcon(hwnd->bigIcon ? hwnd->bigIcon : hwnd->smallIcon));
+            }
+            return reinterpret_cast<LRESULT>(previous);
         }
         case WM_GETICON:
             return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? hwnd->bigIcon : hwnd->smallIcon);

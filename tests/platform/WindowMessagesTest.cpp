@@ -10,6 +10,7 @@
 
 #include "platform/Dialog.h"
 #include "platform/Keys.h"
+#include "platform/System.h"
 #include "platform/WinApp.h"
 #include "platform/Wnd.h"
 #include "res/DialogTemplates.h"
@@ -362,6 +363,50 @@ TEST(WindowMessages, ActivationAndFocusFollowShowing) {
     second.ShowWindow(SW_SHOWNORMAL);
     EXPECT_TRUE(second.IsWindowVisible());
     EXPECT_EQ(CWnd::GetActiveWindow(), &second);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowPainting, UpdateWindowAndSentPaintPaintAtOnceOnlyWhenNeeded) {
+    struct CCounter : CWnd {
+        int paints = 0;
+        void OnPaint() override {
+            ++paints;
+            Default();
+        }
+    } wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, "paint", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr));
+    harness::ProcessEvents();
+    const int before = wnd.paints;
+    wnd.Invalidate(FALSE);
+    wnd.UpdateWindow();
+    EXPECT_EQ(wnd.paints, before + 1) << "UpdateWindow paints the invalid window now";
+    wnd.UpdateWindow();
+    EXPECT_EQ(wnd.paints, before + 1) << "nothing is invalid any more";
+    wnd.SendMessage(WM_PAINT);
+    EXPECT_EQ(wnd.paints, before + 2);
+    wnd.ShowWindow(SW_HIDE);
+    wnd.Invalidate(FALSE);
+    wnd.UpdateWindow();
+    EXPECT_EQ(wnd.paints, before + 2) << "a hidden window does not paint";
+}
+
+TEST(WindowPainting, DialogsEraseWithTheButtonFaceAndF1AsksForHelp) {
+    struct CHelpful : CDialog {
+        int helps = 0;
+        using CDialog::CDialog;
+        BOOL OnHelpInfo(HELPINFO*) override {
+            ++helps;
+            return TRUE;
+        }
+    } dialog(res::IDD_IMAGE_WINDOW);
+    ASSERT_TRUE(dialog.Create(res::IDD_IMAGE_WINDOW));
+    EXPECT_TRUE(dialog.IsWindowVisible()) << "template 129 is visible";
+    EXPECT_EQ(harness::WindowPixel(dialog.GetSafeHwnd(), 3, 3), GetSysColor(COLOR_BTNFACE));
+    harness::PressKey(dialog.GetSafeHwnd(), VK_F1);
+    EXPECT_EQ(dialog.helps, 1);
 }
 
 }  // namespace
