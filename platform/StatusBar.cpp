@@ -34,21 +34,24 @@ struct CStatusBar::Impl {
 
     bool IsValid(int i) const { return i >= 0 && i < static_cast<int>(panes.size()); }
 
-    // Pane rectangles in the bar's client pixels: fixed panes at their widths,
-    // stretching panes sharing what is left.
+    // Pane rectangles in the bar's client pixels: every pane at its width,
+    // and the width left over shared out among the stretching panes.
     std::vector<QRect> Layout(int barWidth, int barHeight) const {
-        int fixed = 0, stretching = 0;
+        int extra = barWidth, stretching = 0;
         for (const Pane& p : panes) {
-            fixed += (p.style & SBPS_STRETCH) ? 0 : p.width + 2 * kPanePadding;
-            fixed += kPaneGap;
+            extra -= p.width + 2 * kPanePadding + kPaneGap;
             stretching += (p.style & SBPS_STRETCH) ? 1 : 0;
         }
-        int spare = std::max(0, barWidth - fixed - kPaneGap);
         std::vector<QRect> rects;
         int x = 0;
         for (const Pane& p : panes) {
-            int w = (p.style & SBPS_STRETCH) ? spare / std::max(1, stretching)
-                                             : p.width + 2 * kPanePadding;
+            int w = p.width + 2 * kPanePadding;
+            if ((p.style & SBPS_STRETCH) && extra > 0) {
+                int share = extra / stretching;
+                w += share;
+                extra -= share;
+            }
+            stretching -= (p.style & SBPS_STRETCH) ? 1 : 0;
             rects.emplace_back(x, kPaneGap, w, barHeight - kPaneGap);
             x += w + kPaneGap;
         }

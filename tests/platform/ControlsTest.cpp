@@ -287,12 +287,22 @@ TEST_F(Controls, StatusBarPanesTextsWidthsAndBackground) {
     bar.GetItemRect(0, pane0);
     bar.GetItemRect(1, pane1);
     EXPECT_EQ(pane1.left - pane0.right, 2);
-    EXPECT_GT(pane1.right, client.right - 10) << "the stretching pane fills the bar";
+    EXPECT_EQ(pane1.right - pane1.left, width + 6) << "a fixed pane keeps its width";
+    EXPECT_EQ(pane1.right, client.right - 2) << "the stretching pane fills the bar";
     EXPECT_GT(pane0.bottom - pane0.top, 10);
 
     EXPECT_TRUE(bar.SetPaneText(1, "12:34:56"));
     EXPECT_EQ(harness::StatusText(dlg.GetSafeHwnd(), 1), "12:34:56");
     EXPECT_FALSE(bar.SetPaneText(2, "x"));
+
+    // Two stretching panes share the free width, each beyond its own.
+    bar.SetPaneInfo(0, res::ID_INDICATOR_IMAGES, SBPS_STRETCH, 40);
+    bar.SetPaneInfo(1, res::ID_INDICATOR_CLOCK, SBPS_STRETCH, 20);
+    bar.GetItemRect(0, pane0);
+    bar.GetItemRect(1, pane1);
+    int free = client.right - (40 + 6 + 2) - (20 + 6 + 2);
+    EXPECT_EQ(pane0.right - pane0.left, 46 + free / 2);
+    EXPECT_EQ(pane1.right, client.right - 2);
 
     EXPECT_EQ(bar.SetBkColor(RGB(180, 180, 180)), GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(harness::WindowPixel(bar.GetSafeHwnd(), 1, 0), RGB(180, 180, 180));
