@@ -143,8 +143,6 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* caption, DWORD style, int x, int 
             frame->setWindowFlag(Qt::FramelessWindowHint);
         if (exStyle & WS_EX_TOPMOST)
             frame->setWindowFlag(Qt::WindowStaysOnTopHint);
-        if (hwnd->parent)
-            frame->setWindowFlag(Qt::Tool, !(exStyle & WS_EX_APPWINDOW));
         auto* client = new ClientWidget(hwnd, frame);
         hwnd->widget = client;
         BindWidget(frame, hwnd);

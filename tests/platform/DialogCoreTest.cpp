@@ -246,6 +246,50 @@ TEST(Menus, TrackedPopupUpdatesChecksFirstAndPostsTheChoiceToItsOwner) {
     EXPECT_FALSE(menu.GetSubMenu(0)->TrackPopupMenu(TPM_RIGHTBUTTON, 10, 10, &owner));
 }
 
+TEST(Menus, MenuBarKeepsTheTemplateClientSize) {
+    const DialogTemplate* panel = res::FindDialogTemplate(res::IDD_CONTROL_PANEL);
+    ASSERT_NE(panel, nullptr);
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create(res::IDD_CONTROL_PANEL));
+    const DialogBaseUnits units = GetDialogBaseUnits(*panel);
+    CRect client;
+    dialog.GetClientRect(client);
+    EXPECT_EQ(client.Height(), DialogUnitsToPixelsY(panel->cy, units));
+    ASSERT_NE(dialog.GetMenu(), nullptr);
+    EXPECT_EQ(dialog.GetMenu()->GetSubMenu(0)->GetMenuItemID(0), 32775u);
+    EXPECT_EQ(dialog.GetMenu()->GetSubMenu(1)->GetMenuItemID(0), 32803u);
+    dialog.DestroyWindow();
+}
+
+TEST(Menus, SystemMenuCarriesOwnCommandsAndMinimiseGoesThroughTheWindow) {
+    struct CPanel : CWnd {
+        std::vector<UINT> commands;
+        void OnSysCommand(UINT nID, LPARAM lParam) override {
+            commands.push_back(nID);
+            CWnd::OnSysCommand(nID, lParam);
+        }
+    } panel;
+    ASSERT_TRUE(panel.CreateEx(0, "panel",
+                               WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, 0,
+                               0, 100, 80, nullptr));
+    CMenu* system = panel.GetSystemMenu(FALSE);
+    ASSERT_NE(system, nullptr);
+    ASSERT_TRUE(system->AppendMenu(MF_SEPARATOR));
+    ASSERT_TRUE(system->AppendMenu(MF_STRING, 0x0010, "Mensora Viewer のﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+    {
+        harness::Script script;
+        script.ExpectPopupMenu(0x0010);
+        harness::PressKey(panel.GetSafeHwnd(), VK_SPACE, harness::kAlt);
+    }
+    EXPECT_EQ(panel.commands, (std::vector<UINT>{0x0010}));
+    EXPECT_FALSE(panel.IsIconic());
+    panel.PostMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+    ASSERT_TRUE(harness::WaitUntil([&] { return panel.commands.size() == 2; }));
+    EXPECT_TRUE(panel.IsIconic()) << "default processing minimises";
+    panel.ShowWindow(SW_RESTORE);
+    EXPECT_FALSE(panel.IsIconic());
+}
+
 // ---- message boxes and file dialogs ------------------------------------------------------
 
 TEST(ScriptedDialogs, MessageBoxesAreAnsweredInOrderAndSurprisesFail) {
