@@ -12,13 +12,16 @@
 #include "platform/DC.h"
 #include "platform/DDX.h"
 #include "platform/Dialog.h"
+#include "platform/Icon.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
 #include "platform/SpinButtonCtrl.h"
+#include "platform/Static.h"
 #include "platform/StatusBar.h"
 #include "platform/System.h"
 #include "platform/qt/WindowGlue.h"
 #include "res/DialogTemplates.h"
+#include "res/Pictures.h"
 #include "res/StringTable.h"
 #include "tests/support/Harness.h"
 
@@ -188,6 +191,19 @@ TEST_F(Controls, OwnerDrawnButtonIsDrawnByItsObject) {
     dlg.m_btnPicture.EnableWindow(FALSE);
     EXPECT_EQ(harness::WindowPixel(Item(kPicture), 10, 10), RGB(255, 0, 0));
     EXPECT_TRUE(dlg.m_btnPicture.states.back() & ODS_DISABLED);
+}
+
+TEST_F(Controls, StaticShowsAnIcon) {
+    // The sample's first control without an id is the label "名前：".
+    CWnd* label = dlg.GetDlgItem(IDC_STATIC);
+    ASSERT_NE(label, nullptr);
+    CStatic icon;
+    ASSERT_TRUE(icon.Attach(label->GetSafeHwnd()));
+    HICON app = LoadIcon(res::IDR_MAINFRAME);
+    EXPECT_EQ(icon.SetIcon(app), nullptr);
+    EXPECT_EQ(icon.GetIcon(), app);
+    EXPECT_EQ(harness::WindowPixel(icon.GetSafeHwnd(), 10, 9), RGB(0xE0, 0, 0));
+    icon.Detach();
 }
 
 TEST_F(Controls, MultiLineEditKeepsCrLfLineBreaks) {
