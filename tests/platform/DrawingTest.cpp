@@ -302,6 +302,7 @@ TEST_F(Frame, PixelBufferDrawsIntoTheFrame) {
 TEST(Bitmap, SizesAndFailures) {
     CBitmap bm;
     EXPECT_FALSE(bm.CreateCompatibleBitmap(nullptr, -1, 5));
+    EXPECT_FALSE(bm.CreateCompatibleBitmap(nullptr, 1 << 20, 1 << 20)) << "memory cannot be had";
     EXPECT_FALSE(bm.IsCreated());
     ASSERT_TRUE(bm.CreateCompatibleBitmap(nullptr, 0, 0));
     BITMAP info;
