@@ -199,6 +199,11 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG)
         return OnInitDialog();
+    // A modal dialog destroyed without EndDialog still ends its loop.
+    if (message == WM_DESTROY && m_pLoop && !m_bEnded) {
+        m_bEnded = true;
+        static_cast<QEventLoop*>(m_pLoop)->exit(-1);
+    }
     return CWnd::WindowProc(message, wParam, lParam);
 }
 

@@ -108,6 +108,9 @@ CWnd* AfxGetMainWnd() {
 void AfxStartPlatform(int& argc, char** argv) {
     if (!QApplication::instance())
         new platform_qt::PlatformApplication(argc, argv);
+    // Windows end when their owners say so: a hidden panel with a closing
+    // message box is no reason to leave every message loop.
+    QApplication::setQuitOnLastWindowClosed(false);
     // Qt sets the numeric locale from the environment; the file formats and
     // the labels are written with "%f" and need the point.
     std::setlocale(LC_NUMERIC, "C");

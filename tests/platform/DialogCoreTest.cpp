@@ -194,6 +194,21 @@ TEST(Dialogs, OkCommandFromAMenuOrButtonEndsTheModalRun) {
     EXPECT_EQ(dialog.events.back(), "ok");
 }
 
+TEST(Dialogs, ModalDialogDestroyedWithoutEndDialogStillReturns) {
+    struct CSelfDestroying : CSample {
+        BOOL OnInitDialog() override {
+            PostMessage(WM_USER);
+            MapMessage(WM_USER, [this](WPARAM, LPARAM) -> LRESULT {
+                DestroyWindow();
+                return 0;
+            });
+            return TRUE;
+        }
+    } dialog;
+    EXPECT_EQ(dialog.DoModal(), -1);
+    EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+}
+
 // ---- menus --------------------------------------------------------------------------
 
 TEST(Menus, CheckMarksDefaultItemAndLookupThroughPopups) {
