@@ -247,9 +247,11 @@ static LRESULT DialogCode(HWND control) {
 BOOL CDialog::HandleDialogKey(MSG* pMsg) {
     HWND focus = FocusWindow();
     const LRESULT code = focus && focus != m_hWnd ? DialogCode(focus) : 0;
-    if (code & DLGC_WANTALLKEYS)
-        return FALSE;
     if (pMsg->wParam == VK_RETURN) {
+        // A multi-line edit box keeps Enter for its line breaks; Esc still
+        // cancels there, as it closes the dialog from such a box.
+        if (code & DLGC_WANTALLKEYS)
+            return FALSE;
         UINT id = m_nDefID;
         if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
             id = focus->id;

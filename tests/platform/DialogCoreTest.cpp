@@ -141,6 +141,19 @@ TEST(Dialogs, EnterPressesTheDefaultButtonAndEscapeCancelsUnlessRewritten) {
     EXPECT_FALSE(dialog.IsWindowVisible());
 }
 
+TEST(Dialogs, MultiLineEditKeepsEnterButEscapeStillCancels) {
+    CSample dialog;
+    ASSERT_TRUE(dialog.Create(res::IDD_PLATFORM_SAMPLE));
+    dialog.ShowWindow(SW_SHOWNORMAL);
+    CWnd* comment = dialog.GetDlgItem(1008);
+    ASSERT_NE(comment, nullptr);
+    comment->SetFocus();
+    harness::PressKey(comment->GetSafeHwnd(), VK_RETURN);
+    EXPECT_TRUE(dialog.IsWindowVisible());
+    harness::PressKey(comment->GetSafeHwnd(), VK_ESCAPE);
+    EXPECT_EQ(dialog.events, (std::vector<std::string>{"init", "cancel"}));
+}
+
 TEST(Dialogs, ModalLoopKeepsOtherWindowsReceivingAndReturnsTheEndResult) {
     // Another window keeps getting posted messages and timers while the
     // modal loop runs; one of them ends the dialog.
