@@ -374,6 +374,18 @@ UINT VirtualKeyOf(int key) {
     }
 }
 
+UINT VirtualKeyOfEvent(const QKeyEvent& event) {
+    if (const UINT vk = VirtualKeyOf(event.key()))
+        return vk;
+    // X11 turns Ctrl+Alt+F1..F12 into the console-switch keys; the program
+    // means the function keys.
+    constexpr quint32 kSwitchVt1 = 0x1008FE01, kSwitchVt12 = 0x1008FE0C;
+    const quint32 sym = event.nativeVirtualKey();
+    if (sym >= kSwitchVt1 && sym <= kSwitchVt12)
+        return VK_F1 + (sym - kSwitchVt1);
+    return 0;
+}
+
 void RecordInputState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
     auto& keys = KeysAtMessage();
     keys[VK_SHIFT] = modifiers.testFlag(Qt::ShiftModifier);
@@ -539,7 +551,7 @@ bool PlatformApplication::DeliverInput(QObject* receiver, QEvent* event, MSG& ms
 bool PlatformApplication::TranslateKey(QWidget* receiver, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     HWND target = HandleOf(receiver);
-    const UINT vk = VirtualKeyOf(key->key());
+    const UINT vk = VirtualKeyOfEvent(*key);
     if (!IsOurWindow(target) || vk == 0)
         return QApplication::notify(receiver, event);
     const bool down = event->type() == QEvent::KeyPress;

@@ -10,6 +10,7 @@
 
 #include "platform/qt/WindowGlue.h"
 
+class QKeyEvent;
 class QWidget;
 
 namespace platform_qt {
@@ -72,6 +73,7 @@ MSG MakeMsg(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---- keys and mouse -------------------------------------------------------
 UINT VirtualKeyOf(int qtKey);
+UINT VirtualKeyOfEvent(const QKeyEvent& event);
 // Records the key and button state that comes with a queued input message.
 void RecordInputState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 void RecordKey(UINT vk, bool down);

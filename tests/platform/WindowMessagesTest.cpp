@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <QKeyEvent>
+
 #include "platform/Dialog.h"
 #include "platform/Keys.h"
 #include "platform/System.h"
 #include "platform/WinApp.h"
 #include "platform/Wnd.h"
+#include "platform/qt/Core.h"
 #include "res/DialogTemplates.h"
 #include "tests/support/Harness.h"
 
@@ -407,6 +410,37 @@ TEST(WindowPainting, DialogsEraseWithTheButtonFaceAndF1AsksForHelp) {
     EXPECT_EQ(harness::WindowPixel(dialog.GetSafeHwnd(), 3, 3), GetSysColor(COLOR_BTNFACE));
     harness::PressKey(dialog.GetSafeHwnd(), VK_F1);
     EXPECT_EQ(dialog.helps, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeyTranslation, QtKeysBecomeVirtualKeys) {
+    struct Case {
+        int qtKey;
+        quint32 nativeKey;
+        UINT vk;
+    } cases[] = {
+        {Qt::Key_F1, 0, VK_F1},
+        {Qt::Key_F10, 0, VK_F10},
+        {Qt::Key_Return, 0, VK_RETURN},
+        {Qt::Key_Enter, 0, VK_RETURN},
+        {Qt::Key_PageUp, 0, VK_PRIOR},
+        {Qt::Key_PageDown, 0, VK_NEXT},
+        {Qt::Key_Alt, 0, VK_MENU},
+        {Qt::Key_Backtab, 0, VK_TAB},
+        {Qt::Key_A, 0, 'A'},
+        {Qt::Key_7, 0, '7'},
+        {Qt::Key_unknown, 0x1008FE02, VK_F2},  // Ctrl+Alt+F2 as X11 names it
+        {Qt::Key_unknown, 0x1008FE0C, VK_F12},
+        {Qt::Key_unknown, 0x1008FE0D, 0},
+        {Qt::Key_Comma, 0, 0},  // left to Qt, untranslated
+    };
+    for (const Case& c : cases) {
+        QKeyEvent event(QEvent::KeyPress, c.qtKey, Qt::NoModifier, 0, c.nativeKey, 0);
+        EXPECT_EQ(platform_qt::VirtualKeyOfEvent(event), c.vk) << c.qtKey;
+    }
 }
 
 }  // namespace
