@@ -703,6 +703,10 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
             break;
         default:  // SW_SHOW, SW_SHOWNA, SW_SHOWNOACTIVATE
             hwnd->style |= WS_VISIBLE;
+            // A window hidden while the window manager had it minimised
+            // comes back as the platform knows it.
+            if (!hwnd->minimized && shown->isMinimized())
+                shown->setWindowState(shown->windowState() & ~Qt::WindowMinimized);
             shown->show();
             break;
     }

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenuBar>
+#include <QMetaObject>
 #include <QPainter>
 #include <QWindowStateChangeEvent>
 
@@ -176,12 +177,24 @@ void FrameWidget::changeEvent(QEvent* event) {
     if (event->type() != QEvent::WindowStateChange || !IsLive(m_hwnd))
         return;
     const bool minimizedNow = windowState().testFlag(Qt::WindowMinimized);
-    if (minimizedNow && !m_hwnd->minimized) {
-        // The window manager minimised the window: the window decides, as
-        // with the minimise box (it may hide itself instead).
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        PostMessage(m_hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    }
+    // A hidden window is minimised by nobody; that is a late echo of a state
+    // the platform has left already.
+    if (!minimizedNow || m_hwnd->minimized || !isVisible())
+        return;
+    // The window manager minimised the window: the window decides, as with
+    // the minimise box (it may hide itself instead, or refuse). Until it has,
+    // the window is back to normal.
+    HWND hwnd = m_hwnd;
+    QMetaObject::invokeMethod(
+        this,
+        [this, hwnd] {
+            if (!IsLive(hwnd) || hwnd->minimized || !isVisible())
+                return;
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            MSG msg = MakeMsg(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            DeliverQueued(msg);
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace platform_qt

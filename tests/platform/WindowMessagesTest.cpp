@@ -444,3 +444,58 @@ TEST(KeyTranslation, QtKeysBecomeVirtualKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowFrames, CloseBoxAndWindowManagerMinimiseAskTheWindowFirst) {
+    // A window that hides itself instead of minimising, as the tray dialog does.
+    struct CTray : CRecorder {
+        std::vector<UINT> commands;
+        void OnSysCommand(UINT nID, LPARAM lParam) override {
+            commands.push_back(nID & 0xFFF0);
+            if ((nID & 0xFFF0) == SC_MINIMIZE) {
+                ShowWindow(SW_HIDE);
+                return;
+            }
+            CRecorder::OnSysCommand(nID, lParam);
+        }
+    } wnd;
+    ASSERT_TRUE(wnd.Create());
+    QWidget* frame = platform_qt::FrameOf(wnd.GetSafeHwnd());
+    ASSERT_NE(frame, nullptr);
+    frame->setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(harness::WaitUntil([&] { return !wnd.commands.empty(); }));
+    EXPECT_EQ(wnd.commands[0], SC_MINIMIZE);
+    EXPECT_FALSE(wnd.IsWindowVisible());
+    EXPECT_FALSE(wnd.IsIconic());
+
+    wnd.ShowWindow(SW_SHOW);
+    HWND hwnd = wnd.GetSafeHwnd();
+    frame->close();
+    ASSERT_TRUE(harness::WaitUntil([&] { return wnd.commands.size() == 2; }));
+    EXPECT_EQ(wnd.commands[1], SC_CLOSE);
+    EXPECT_FALSE(IsWindow(hwnd)) << "default processing of the close box destroys the window";
+}
+
+TEST(WindowFrames, PressInAnInactiveWindowActivatesItUnlessItSaysNo) {
+    struct CNoActivate : CRecorder {
+        int OnMouseActivate(CWnd*, UINT, UINT) override { return MA_NOACTIVATE; }
+    } passive;
+    CRecorder first;
+    ASSERT_TRUE(first.Create(10, 10, 100, 100));
+    ASSERT_TRUE(passive.Create(300, 10, 100, 100));
+    first.SetActiveWindow();
+    harness::Click(passive.GetSafeHwnd(), CPoint(5, 5));
+    EXPECT_EQ(CWnd::GetActiveWindow(), &first);
+    EXPECT_EQ(passive.points.size(), 2u) << "the press itself still arrives";
+
+    CRecorder second;
+    ASSERT_TRUE(second.Create(500, 10, 100, 100));
+    first.SetActiveWindow();
+    harness::Click(second.GetSafeHwnd(), CPoint(5, 5));
+    EXPECT_EQ(CWnd::GetActiveWindow(), &second);
+    EXPECT_EQ(second.Count(WM_MOUSEACTIVATE), 1u);
+    EXPECT_LT(second.IndexOf(WM_MOUSEACTIVATE), second.IndexOf(WM_LBUTTONDOWN));
+}
+
+}  // namespace
