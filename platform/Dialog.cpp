@@ -117,6 +117,9 @@ INT_PTR CDialog::DoModal() {
     if (parent == this)
         parent = nullptr;
     CWnd* owner = parent ? parent->GetTopLevelParent() : nullptr;
+    // A modal run ends what the active window was doing with the mouse.
+    if (HWND active = ActiveWindow())
+        ::SendMessage(active, WM_CANCELMODE, 0, 0);
     const bool disableOwner = owner && owner->IsWindowEnabled();
     if (disableOwner)
         owner->EnableWindow(FALSE);

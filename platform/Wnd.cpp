@@ -314,6 +314,16 @@ LRESULT CWnd::DispatchToHandlers(UINT message, WPARAM wParam, LPARAM lParam) {
     return handled ? result : DispatchInput(message, wParam, lParam);
 }
 
+// Qt hides a window whose flags change; a visible one is shown again.
+static void SetStaysOnTop(QWidget* frame, bool onTop) {
+    if (frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+        return;
+    const bool visible = frame->isVisible();
+    frame->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (visible)
+        frame->show();
+}
+
 static CPoint PointOf(LPARAM lParam) {
     return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
 }
@@ -567,6 +577,10 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_MOUSEACTIVATE:
             return MA_ACTIVATE;
+        case WM_CANCELMODE:
+            if (CaptureWindow() == hwnd)
+                ReleaseCapture();
+            return 0;
         default:
             return 0;
     }
@@ -872,10 +886,8 @@ BOOL CWnd::SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT fla
     if (top)
         static_cast<FrameWidget*>(moved)->LayoutChildren();
     if (!(flags & SWP_NOZORDER)) {
-        if (top && insertAfter == HWND_TOPMOST)
-            moved->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        if (top && insertAfter == HWND_NOTOPMOST)
-            moved->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        if (top && (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST))
+            SetStaysOnTop(moved, insertAfter == HWND_TOPMOST);
         if (insertAfter == HWND_BOTTOM) {
             moved->lower();
         } else {

@@ -34,7 +34,14 @@ QMessageBox::Icon IconOf(UINT type) {
     }
 }
 
+// A modal box ends what the active window was doing with the mouse.
+void CancelModes() {
+    if (HWND active = platform_qt::ActiveWindow())
+        SendMessage(active, WM_CANCELMODE, 0, 0);
+}
+
 int ShowMessageBox(const MessageBoxRequest& request) {
+    CancelModes();
     QMessageBox box(IconOf(request.type), QString::fromUtf8(request.caption.GetString()),
                     QString::fromUtf8(request.text.GetString()), QMessageBox::NoButton,
                     ActiveFrame());
@@ -86,6 +93,7 @@ QStringList NameFilters(const CString& filter) {
 }
 
 FileDialogAnswer ShowFileDialog(const FileDialogRequest& request) {
+    CancelModes();
     QFileDialog dialog(ActiveFrame(), QString::fromUtf8(request.title.GetString()));
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

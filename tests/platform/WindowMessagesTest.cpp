@@ -269,6 +269,33 @@ TEST(WindowMessages, CaptureSendsTheMouseToTheCapturingWindow) {
     ReleaseCapture();
     harness::MouseMove(second.GetSafeHwnd(), CPoint(11, 11));
     EXPECT_EQ(second.points.size(), 1u);
+
+    // A modal run cancels the capture of the active window.
+    first.SetActiveWindow();
+    first.SetCapture();
+    struct CEndsAtOnce : CDialog {
+        using CDialog::CDialog;
+        BOOL OnInitDialog() override {
+            EndDialog(IDOK);
+            return TRUE;
+        }
+    } modal(res::IDD_PLATFORM_SAMPLE, &first);
+    EXPECT_EQ(modal.DoModal(), IDOK);
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    EXPECT_EQ(first.Count(WM_CANCELMODE), 1u);
+}
+
+TEST(WindowMessages, TopmostKeepsAVisibleWindowVisible) {
+    CRecorder wnd;
+    ASSERT_TRUE(wnd.Create());
+    ASSERT_TRUE(wnd.SetWindowPos(HWND_TOPMOST, 40, 30, 160, 160, SWP_NOACTIVATE));
+    EXPECT_TRUE(platform_qt::FrameOf(wnd.GetSafeHwnd())->isVisible());
+    CRect client;
+    wnd.GetClientRect(client);
+    EXPECT_EQ(client, CRect(0, 0, 160, 160));
+    CRect frame;
+    wnd.GetWindowRect(frame);
+    EXPECT_EQ(frame.TopLeft(), CPoint(40, 30));
 }
 
 TEST(WindowMessages, TimersRepeatUntilKilled) {
