@@ -26,7 +26,8 @@ public:
     CBitmap& operator=(const CBitmap&) = delete;
 
     // A bitmap whose pixels all start black; a size of 0 gives a 1 x 1 bitmap.
-    // False when a side is negative or the memory cannot be had.
+    // False when a side is negative, the pixels would pass 2 GiB or the memory
+    // cannot be had.
     bool CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
     // A picture of res/ by id; false when the id names none.
     bool LoadBitmap(UINT nID, UINT nLoadFlags = 0);

@@ -1,6 +1,7 @@
 // Pens, brushes and bitmaps: plain values, except the pixels
 // of a bitmap, which live in a QImage shared with the device contexts.
 
+#include <cstdint>
 #include <map>
 
 #include "platform/Bitmap.h"
@@ -65,7 +66,10 @@ CBitmap::CBitmap() = default;
 CBitmap::~CBitmap() = default;
 
 bool CBitmap::CreateCompatibleBitmap(CDC* /*pDC*/, int nWidth, int nHeight) {
-    if (nWidth < 0 || nHeight < 0) {
+    // Beyond 2 GiB of pixels no view can be; such a request fails here rather
+    // than asking the allocator for terabytes.
+    constexpr std::int64_t kMaxBytes = (std::int64_t{1} << 31) - 1;
+    if (nWidth < 0 || nHeight < 0 || std::int64_t{nWidth} * nHeight * 4 > kMaxBytes) {
         return false;
     }
     // An empty view still gets a frame to select, as the callers expect.
