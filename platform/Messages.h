@@ -89,6 +89,7 @@ constexpr LRESULT DLGC_BUTTON = 0x2000;
 // Mouse-activation hit test (low word of WM_MOUSEACTIVATE's lParam).
 constexpr UINT HTCLIENT = 1;
 constexpr UINT HTCAPTION = 2;
+constexpr UINT HTMENU = 5;
 
 // The parameters of WM_MOUSEWHEEL: one notch is WHEEL_DELTA, positive when
 // the wheel turns away from the user.

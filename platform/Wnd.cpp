@@ -145,7 +145,6 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* caption, DWORD style, int x, int 
             frame->setWindowFlag(Qt::WindowStaysOnTopHint);
         auto* client = new ClientWidget(hwnd, frame);
         hwnd->widget = client;
-        BindWidget(frame, hwnd);
         BindWidget(client, hwnd);
         frame->setWindowTitle(QString::fromUtf8(hwnd->text.GetString()));
         frame->move(x, y);

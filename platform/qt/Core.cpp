@@ -18,6 +18,7 @@
 
 #include "platform/Keys.h"
 #include "platform/WinApp.h"
+#include "platform/qt/WindowWidgets.h"
 
 namespace platform_qt {
 
@@ -602,8 +603,30 @@ static bool MouseActivate(HWND target, UINT message) {
     return answer != MA_NOACTIVATEANDEAT && answer != 2 /* activate and eat */;
 }
 
+// A press on a window's menu bar: the non-client press of the platform.
+static UINT NonClientPress(const QMouseEvent* me) {
+    switch (me->button()) {
+        case Qt::LeftButton:
+            return WM_NCLBUTTONDOWN;
+        case Qt::RightButton:
+            return WM_NCRBUTTONDOWN;
+        default:
+            return WM_NCMBUTTONDOWN;
+    }
+}
+
 bool PlatformApplication::TranslateMouse(QWidget* receiver, QEvent* event) {
     auto* me = static_cast<QMouseEvent*>(event);
+    if (!CaptureWindow() && !HandleOf(receiver) && me->type() == QEvent::MouseButtonPress) {
+        auto* frame = dynamic_cast<FrameWidget*>(receiver->window());
+        if (frame && IsOurWindow(frame->Handle())) {
+            const QPoint global = me->globalPosition().toPoint();
+            MSG msg =
+                MakeMsg(frame->Handle(), NonClientPress(me), HTMENU,
+                        MAKELPARAM(static_cast<WORD>(global.x()), static_cast<WORD>(global.y())));
+            return DeliverInput(receiver, event, msg);
+        }
+    }
     HWND target = CaptureWindow() ? CaptureWindow() : HandleOf(receiver);
     if (!IsOurWindow(target) || !target->widget)
         return QApplication::notify(receiver, event);

@@ -147,9 +147,8 @@ bool FrameWidget::event(QEvent* event) {
         if (event->type() == QEvent::WindowActivate) {
             ChangeActive(m_hwnd, WA_ACTIVE, false);
         } else if (event->type() == QEvent::WindowDeactivate && ActiveWindow() == m_hwnd) {
-            QWidget* now = QApplication::activeWindow();
-            HWND other = now ? HandleOf(now) : nullptr;
-            if (!other)
+            // Another of our windows reports its own activation.
+            if (!dynamic_cast<FrameWidget*>(QApplication::activeWindow()))
                 ChangeActive(nullptr, WA_INACTIVE, false);
         }
     }

@@ -5,6 +5,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <string>
@@ -15,6 +18,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Menu.h"
 #include "platform/WinApp.h"
+#include "platform/qt/Core.h"
 #include "res/DialogTemplates.h"
 #include "res/Menus.h"
 #include "tests/support/Harness.h"
@@ -286,6 +290,22 @@ TEST(Menus, MenuBarKeepsTheTemplateClientSize) {
     ASSERT_NE(dialog.GetMenu(), nullptr);
     EXPECT_EQ(dialog.GetMenu()->GetSubMenu(0)->GetMenuItemID(0), 32775u);
     EXPECT_EQ(dialog.GetMenu()->GetSubMenu(1)->GetMenuItemID(0), 32803u);
+
+    // A press on the menu bar is a non-client press, which the application
+    // may swallow (the splash window does).
+    struct CSwallowingApp : CWinApp {
+        std::vector<UINT> seen;
+        BOOL PreTranslateMessage(MSG* pMsg) override {
+            seen.push_back(pMsg->message);
+            return pMsg->message == WM_NCLBUTTONDOWN;
+        }
+    } app;
+    auto* bar = platform_qt::FrameOf(dialog.GetSafeHwnd())->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), bar->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    EXPECT_EQ(app.seen, (std::vector<UINT>{WM_NCLBUTTONDOWN}));
     dialog.DestroyWindow();
 }
 
