@@ -42,7 +42,9 @@ void ReportMove(HWND hwnd) {
 ClientWidget::ClientWidget(HWND hwnd, QWidget* parent) : QWidget(parent), m_hwnd(hwnd) {
     // The window paints itself; what it does not paint stays as it was.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
+    // The window takes the focus when it is given it (SetFocus, activation),
+    // never by Tab or a click of its own: a dialog keeps it in its controls.
+    setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
 }
 
