@@ -644,6 +644,11 @@ bool PlatformApplication::TranslateMouse(QWidget* receiver, QEvent* event) {
                       MAKELPARAM(static_cast<WORD>(local.x()), static_cast<WORD>(local.y())));
     msg.pt.x = global.x();
     msg.pt.y = global.y();
+    // Input taken by the capture is the capturing window's alone.
+    if (target != HandleOf(receiver)) {
+        DeliverQueued(msg, false);
+        return true;
+    }
     return DeliverInput(receiver, event, msg);
 }
 
