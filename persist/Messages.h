@@ -1,0 +1,13 @@
+#pragma once
+// The texts that the file formats show the user.
+
+namespace persist {
+
+// A project file cannot be opened for reading or created for writing.
+constexpr const char kCannotOpenFile[] = "ファイルをオープンできません";
+// A project file ends before "/END" or holds a malformed record.
+constexpr const char kBadProjectFormat[] = "プロジェクトファイルの形式が正しくありません。";
+// The settings file cannot be written.
+constexpr const char kSettingsWriteFailed[] = "iniファイル作成を失敗しました。";
+
+}  // namespace persist

@@ -1,0 +1,14 @@
+#pragma once
+// The keyword lines of the project file, compared byte for byte.
+
+namespace project {
+
+constexpr const char kImagePath[] = "/IMAGEPATH";
+constexpr const char kRulerList[] = "/RULERLIST";
+constexpr const char kComment[] = "/COMMENT";
+constexpr const char kDistanceData[] = "/DISTANCEDATA";
+constexpr const char kData[] = "/DATA";
+constexpr const char kOption[] = "/OPTION";
+constexpr const char kEnd[] = "/END";
+
+}  // namespace project

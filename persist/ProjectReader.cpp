@@ -1,0 +1,166 @@
+#include "persist/ProjectReader.h"
+
+#include <cstdio>
+
+#include "persist/ClassicLocale.h"
+#include "persist/Messages.h"
+#include "persist/ProjectKeywords.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+// The end of the file where a line is still expected.
+constexpr const char kEndOfFile[] = "the file ends before /END";
+
+bool ParseRuler(const CString& line, RulerEntry& ruler) {
+    int unit = 0, direction = 0, reserved = 0;
+    double length = 0, tick = 0, x = 0, y = 0;
+    if (std::sscanf(line, "%lf,%lf,%d,%d,%lf,%lf,%d", &length, &tick, &unit, &direction, &x, &y,
+                    &reserved) < 7)
+        return false;
+    ruler = RulerEntry{};
+    ruler.m_dLength = length;
+    ruler.m_dTick = tick;
+    ruler.m_nUnit = unit;
+    ruler.m_bVertical = direction == 1;  // any other value is horizontal
+    ruler.m_dX = x;
+    ruler.m_dY = y;
+    return true;
+}
+
+// Removes trailing CRs, then LFs, then CRs again, as the format's readers
+// always have.
+void TrimCommentLine(CString& line) {
+    line.TrimRight("\r");
+    line.TrimRight("\n");
+    line.TrimRight("\r");
+}
+
+}  // namespace
+
+bool CProjectReader::Read(const CString& fileName, CString& imagePath, CMeasurementSet& set,
+                          CString& comment, std::vector<RulerEntry>& rulers) {
+    m_nErrorLine = 0;
+    m_strErrorReason.Empty();
+    if (!m_file.Open(fileName, CStdioFile::modeRead)) {
+        m_strErrorReason = "the file cannot be opened";
+        AfxMessageBox(persist::kCannotOpenFile, MB_OK);
+        return false;
+    }
+    CClassicLocale classic;
+    set.Reset();
+    m_work = CDistanceLine();
+    CString line;
+    bool ok = NextLine(line);
+    while (ok && line != project::kEnd)
+        ok = ReadPass(line, imagePath, set, comment, rulers);
+    m_file.Close();
+    if (!ok)
+        AfxMessageBox(persist::kBadProjectFormat, MB_OK);
+    return ok;
+}
+
+// One pass of the main loop: an optional path, then the sections in their
+// order, each optional. A pass that ends on a line other than "/END" makes the
+// next pass skip that line.
+bool CProjectReader::ReadPass(CString& line, CString& imagePath, CMeasurementSet& set,
+                              CString& comment, std::vector<RulerEntry>& rulers) {
+    if (line == project::kImagePath) {
+        if (!NextLine(line))
+            return false;
+        imagePath = line;
+    }
+    CLineColorList colors;
+    if (!NextLine(line))
+        return false;
+    if (line == project::kRulerList && !ReadRulers(line, rulers))
+        return false;
+    if (line == project::kComment && !ReadComment(line, comment))
+        return false;
+    if (line == project::kDistanceData && !ReadDistanceData(line, set, colors))
+        return false;
+    return true;
+}
+
+bool CProjectReader::ReadRulers(CString& line, std::vector<RulerEntry>& rulers) {
+    if (!NextLine(line))
+        return false;
+    while (line != project::kComment && line != project::kEnd) {
+        RulerEntry ruler;
+        if (!ParseRuler(line, ruler))
+            return Fail(m_file.GetLineNumber(), "a ruler line has fewer than 7 values");
+        rulers.push_back(ruler);
+        if (!NextLine(line))
+            return false;
+    }
+    return true;
+}
+
+bool CProjectReader::ReadComment(CString& line, CString& comment) {
+    if (!NextLine(line))
+        return false;
+    while (line != project::kDistanceData && line != project::kEnd) {
+        TrimCommentLine(line);
+        comment += line;
+        comment += "\r\n";
+        if (!NextLine(line))
+            return false;
+    }
+    return true;
+}
+
+bool CProjectReader::ReadDistanceData(CString& line, CMeasurementSet& set, CLineColorList& colors) {
+    if (!NextLine(line))
+        return false;
+    while (line == project::kData) {
+        if (!ReadDataRecord(line, set, colors))
+            return false;
+    }
+    return true;
+}
+
+// "/DATA" has been read; leaves line on the first line after the record.
+bool CProjectReader::ReadDataRecord(CString& line, CMeasurementSet& set, CLineColorList& colors) {
+    if (!NextLine(line))
+        return false;
+    int id = 0;
+    double length = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (std::sscanf(line, "%d,%lf,%lf,%lf,%lf,%lf", &id, &length, &x1, &y1, &x2, &y2) < 6)
+        return Fail(m_file.GetLineNumber(), "a data line has fewer than 6 values");
+    // Each is ignored when it refuses its value: an id below 1 is not stored,
+    // and a negative length keeps the previous record's points and length.
+    m_work.SetId(id);
+    m_work.SetSegment(C2DLineSegment(C2DCoordinate(x1, y1), C2DCoordinate(x2, y2)), length);
+    if (!NextLine(line))
+        return false;
+    if (line == project::kOption && !ReadColors(line, colors))
+        return false;
+    m_work.SetColors(colors);
+    set.AddLine(id, m_work);
+    return true;
+}
+
+// Colour entries the block does not list keep the previous record's values.
+bool CProjectReader::ReadColors(CString& line, CLineColorList& colors) {
+    if (!NextLine(line))
+        return false;
+    int index = 0, red = 0, green = 0, blue = 0;
+    while (std::sscanf(line, "%d,%d,%d,%d", &index, &red, &green, &blue) == 4) {
+        colors.SetAt(index, RGB(red, green, blue));  // an index outside the list is ignored
+        if (!NextLine(line))
+            return false;
+    }
+    return true;
+}
+
+bool CProjectReader::NextLine(CString& line) {
+    if (m_file.ReadString(line))
+        return true;
+    return Fail(m_file.GetLineNumber() + 1, kEndOfFile);
+}
+
+bool CProjectReader::Fail(int lineNumber, const char* reason) {
+    m_nErrorLine = lineNumber;
+    m_strErrorReason = reason;
+    return false;
+}

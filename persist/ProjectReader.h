@@ -1,0 +1,48 @@
+#pragma once
+// Reads a project file (.cld) back into a measurement set, a comment and a
+// ruler list. Any file that follows the format reads the same here, whoever
+// wrote it, including the format's known oddities (a comment that ends in
+// CR LF grows by an empty line on each save and read).
+
+#include <vector>
+
+#include "model/DistanceLine.h"
+#include "model/LineColorList.h"
+#include "model/MeasurementSet.h"
+#include "model/RulerEntry.h"
+#include "platform/StdioFile.h"
+#include "platform/String.h"
+
+class CProjectReader {
+public:
+    // Resets the set, then appends to comment and rulers. False, after showing
+    // "ファイルをオープンできません", when the file cannot be opened; false, after
+    // showing "プロジェクトファイルの形式が正しくありません。", when the file ends
+    // before "/END" or holds a malformed ruler or data record. What was read
+    // before the fault stays in the outputs.
+    bool Read(const CString& fileName, CString& imagePath, CMeasurementSet& set, CString& comment,
+              std::vector<RulerEntry>& rulers);
+
+    // Where and why the last Read failed: the 1-based line (0 when the file
+    // could not be opened) and a short reason in English.
+    int GetErrorLine() const { return m_nErrorLine; }
+    const CString& GetErrorReason() const { return m_strErrorReason; }
+
+private:
+    bool NextLine(CString& line);
+    bool Fail(int lineNumber, const char* reason);
+    bool ReadPass(CString& line, CString& imagePath, CMeasurementSet& set, CString& comment,
+                  std::vector<RulerEntry>& rulers);
+    bool ReadRulers(CString& line, std::vector<RulerEntry>& rulers);
+    bool ReadComment(CString& line, CString& comment);
+    bool ReadDistanceData(CString& line, CMeasurementSet& set, CLineColorList& colors);
+    bool ReadDataRecord(CString& line, CMeasurementSet& set, CLineColorList& colors);
+    bool ReadColors(CString& line, CLineColorList& colors);
+
+    CStdioFile m_file;
+    // One working line serves every data record of the file, so a record
+    // that gives no usable length or id keeps what the previous one gave.
+    CDistanceLine m_work;
+    int m_nErrorLine = 0;
+    CString m_strErrorReason;
+};

@@ -1,0 +1,70 @@
+#include "persist/ProjectWriter.h"
+
+#include "persist/ClassicLocale.h"
+#include "persist/Messages.h"
+#include "persist/ProjectKeywords.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+CString Keyword(const char* keyword) {
+    return CString(keyword) + "\n";
+}
+
+CString RulerLine(const RulerEntry& ruler) {
+    return CString::Formatted("%f,%f,%d,%d,%f,%f,0\n", ruler.m_dLength, ruler.m_dTick,
+                              ruler.m_nUnit, ruler.m_bVertical ? 1 : 0, ruler.m_dX, ruler.m_dY);
+}
+
+// Id, length in millimetres, first and second end point in image pixels.
+CString DataLine(int id, const CDistanceLine& line) {
+    C2DLineSegment segment;
+    double length = 0.0;
+    line.GetSegment(segment, length);
+    C2DCoordinate a, b;
+    segment.GetEndPoints(a, b);
+    return CString::Formatted("%d,%f,%f,%f,%f,%f\n", id, length, a.x, a.y, b.x, b.y);
+}
+
+CString ColorLine(int index, COLORREF color) {
+    return CString::Formatted("%d,%d,%d,%d\n", index, GetRValue(color), GetGValue(color),
+                              GetBValue(color));
+}
+
+}  // namespace
+
+bool CProjectWriter::Write(const CString& fileName, const CString& imagePath,
+                           const CMeasurementSet& set, const CString& comment,
+                           const std::vector<RulerEntry>& rulers) {
+    if (!m_file.Open(fileName, CStdioFile::modeCreate)) {
+        AfxMessageBox(persist::kCannotOpenFile, MB_OK);
+        return false;
+    }
+    CClassicLocale classic;
+    m_file.WriteString(Keyword(project::kImagePath));
+    m_file.WriteString(imagePath + "\n");
+    WriteRulers(rulers);
+    m_file.WriteString(Keyword(project::kComment));
+    m_file.WriteString(comment + "\n");
+    WriteLines(set);
+    m_file.WriteString(Keyword(project::kEnd));
+    return m_file.Close();
+}
+
+void CProjectWriter::WriteRulers(const std::vector<RulerEntry>& rulers) {
+    m_file.WriteString(Keyword(project::kRulerList));
+    for (const RulerEntry& ruler : rulers)
+        m_file.WriteString(RulerLine(ruler));
+}
+
+void CProjectWriter::WriteLines(const CMeasurementSet& set) {
+    m_file.WriteString(Keyword(project::kDistanceData));
+    for (const auto& [id, line] : set.GetLines()) {
+        m_file.WriteString(Keyword(project::kData));
+        m_file.WriteString(DataLine(id, line));
+        m_file.WriteString(Keyword(project::kOption));
+        CLineColorList colors = line.GetColors();
+        for (int i = 0; i < colors.GetCount(); ++i)
+            m_file.WriteString(ColorLine(i, colors.GetAt(i)));
+    }
+}
