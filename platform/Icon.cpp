@@ -1,0 +1,33 @@
+#include "platform/Icon.h"
+
+#include <map>
+#include <memory>
+
+#include "platform/qt/IconData.h"
+#include "res/Pictures.h"
+
+HICON LoadIcon(UINT nID) {
+    static std::map<UINT, std::unique_ptr<HICON__>> icons;
+    auto it = icons.find(nID);
+    if (it != icons.end()) {
+        return it->second.get();
+    }
+    std::vector<const char* const*> xpms = res::FindPictures(nID);
+    if (xpms.empty()) {
+        return nullptr;
+    }
+    auto icon = std::make_unique<HICON__>();
+    icon->large = QImage(xpms.front()).convertToFormat(QImage::Format_ARGB32);
+    icon->small = xpms.size() > 1 ? QImage(xpms[1]).convertToFormat(QImage::Format_ARGB32)
+                                  : icon->large.scaled(16, 16);
+    return icons.emplace(nID, std::move(icon)).first->second.get();
+}
+
+QIcon ToQIcon(HICON hIcon) {
+    QIcon icon;
+    if (hIcon) {
+        icon.addPixmap(QPixmap::fromImage(hIcon->large));
+        icon.addPixmap(QPixmap::fromImage(hIcon->small));
+    }
+    return icon;
+}

@@ -1,0 +1,44 @@
+#include "platform/qt/Pictures.h"
+
+#include <QPainter>
+#include <utility>
+
+#include "platform/System.h"
+#include "res/Pictures.h"
+
+QImage LoadPicture(UINT nID) {
+    std::vector<const char* const*> xpms = res::FindPictures(nID);
+    if (xpms.empty()) {
+        return QImage();
+    }
+    QImage picture(xpms.front());
+    if (picture.isNull()) {
+        return picture;
+    }
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    QImage opaque(picture.size(), QImage::Format_RGB32);
+    opaque.fill(QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, picture);
+    return opaque;
+}
+
+void Map3DColors(QImage& image) {
+    const std::pair<QRgb, int> mapping[] = {
+        {qRgb(128, 128, 128), COLOR_3DSHADOW},
+        {qRgb(192, 192, 192), COLOR_3DFACE},
+        {qRgb(223, 223, 223), COLOR_3DLIGHT},
+    };
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            for (const auto& [from, index] : mapping) {
+                if (row[x] == from) {
+                    COLORREF to = GetSysColor(index);
+                    row[x] = qRgb(GetRValue(to), GetGValue(to), GetBValue(to));
+                    break;
+                }
+            }
+        }
+    }
+}
