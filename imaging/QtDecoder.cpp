@@ -6,6 +6,7 @@
 #include <QImageReader>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "imaging/Decoders.h"
@@ -141,15 +142,22 @@ LoadError DecodeTiffOrBmp(const char* path, FileFormat format, std::uint64_t max
     // scans; our bound below counts the pixels as we keep them.
     reader.setAllocationLimit(0);
     reader.setAutoTransform(false);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()) return reader.canRead() ? LoadError::Damaged
-                                                                   : ReaderError(reader.error());
+    // Qt's BMP reader states a top-down image's height as negative.
+    const QSize size(reader.size().width(), std::abs(reader.size().height()));
+    if (size.isEmpty()) return reader.canRead() ? LoadError::Damaged : ReaderError(reader.error());
     const QImage::Format decodedFormat = reader.imageFormat();
     const int bits = std::max(CompactBitsPerPixel(decodedFormat), DecodedBitsPerPixel(decodedFormat));
     if (CompactBytes(size.width(), size.height(), bits) > maxPixelBytes) return LoadError::TooLarge;
 
     auto image = std::make_shared<QImage>();
-    if (!reader.read(image.get()) || image->isNull()) return ReaderError(reader.error());
+    if (!reader.read(image.get()) || image->isNull()) {
+        // Qt's TIFF reader handles common layouts only; libtiff's general
+        // reader takes the rest (partial tiles, planar 16-bit, old JPEG, ...).
+        if (format != FileFormat::Tiff) return ReaderError(reader.error());
+        LoadError e = DecodeTiffAsColour(path, maxPixelBytes, out);
+        if (e == LoadError::None) ReadDpi(path, format, out);
+        return e == LoadError::Unsupported ? ReaderError(reader.error()) : e;
+    }
     const PixelKind kind = MakeCompact(*image);
     if (image->isNull()) return LoadError::OutOfMemory;
     // An indexed image with a colour palette grows fourfold when made compact.
