@@ -18,5 +18,9 @@ LoadError DecodeJpeg(const char* path, std::uint64_t maxPixelBytes, CImageData& 
 LoadError DecodeTiffOrBmp(const char* path, FileFormat format, std::uint64_t maxPixelBytes,
                           CImageData& out);
 
+// Any TIFF that libtiff can read, as 32-bit colour: the fallback where Qt's
+// TIFF reader gives up.
+LoadError DecodeTiffAsColour(const char* path, std::uint64_t maxPixelBytes, CImageData& out);
+
 // Bytes of a compact level: rows padded to 4 bytes; saturates instead of overflowing.
 std::uint64_t CompactBytes(std::uint64_t width, std::uint64_t height, int bitsPerPixel);

@@ -6,6 +6,7 @@
 #include <QImageReader>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "imaging/Decoders.h"
@@ -115,6 +116,49 @@ CPixelLevel LevelOf(const QImage& image, PixelKind kind) {
     return level;
 }
 
+std::uint32_t Le(const unsigned char* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
+    return v;
+}
+
+// What Qt's BMP reader passes over: a declared size beyond our bound (it
+// calls that a damaged file) and uncompressed pixel data cut short (it
+// returns the missing rows as black and reports nothing).
+LoadError CheckBmpHeader(const char* path, std::uint64_t maxPixelBytes) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return LoadError::CannotOpen;
+    unsigned char h[34] = {};
+    const std::size_t n = std::fread(h, 1, sizeof h, f);
+    std::fseek(f, 0, SEEK_END);
+    const long fileSize = std::ftell(f);
+    std::fclose(f);
+    const std::uint32_t offset = Le(h + 10, 4), infoSize = Le(h + 14, 4);
+    std::uint64_t width, height;
+    unsigned bpp, compression = 0;
+    if (infoSize == 12 && n >= 26) {  // the old core header
+        width = Le(h + 18, 2), height = Le(h + 20, 2), bpp = Le(h + 24, 2);
+    } else if (infoSize >= 40 && n >= 34) {
+        width = Le(h + 18, 4);
+        const std::int32_t signedHeight = static_cast<std::int32_t>(Le(h + 22, 4));
+        height = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(signedHeight)));
+        bpp = Le(h + 28, 2);
+        compression = Le(h + 30, 4);
+    } else {
+        return LoadError::Damaged;
+    }
+    if (static_cast<std::int32_t>(Le(h + 18, 4)) < 0 && infoSize >= 40) return LoadError::Damaged;
+    const int keptBits = bpp == 1 ? 1 : bpp <= 8 ? 8 : 32;
+    if (CompactBytes(width, height, keptBits) > maxPixelBytes) return LoadError::TooLarge;
+    // 0 uncompressed, 3 and 6 bit fields: rows of fixed size.
+    if (compression == 0 || compression == 3 || compression == 6) {
+        const std::uint64_t rowBytes = (width * bpp + 31) / 32 * 4;
+        if (bpp == 0 || height == 0 || static_cast<std::uint64_t>(fileSize) < offset + rowBytes * height)
+            return LoadError::Damaged;
+    }
+    return LoadError::None;
+}
+
 void ReadDpi(const char* path, FileFormat format, CImageData& out) {
     bool stated = false;
     if (format == FileFormat::Tiff) {
@@ -134,6 +178,10 @@ void ReadDpi(const char* path, FileFormat format, CImageData& out) {
 
 LoadError DecodeTiffOrBmp(const char* path, FileFormat format, std::uint64_t maxPixelBytes,
                           CImageData& out) {
+    if (format == FileFormat::Bmp) {
+        LoadError e = CheckBmpHeader(path, maxPixelBytes);
+        if (e != LoadError::None) return e;
+    }
     QFile file(QString::fromUtf8(path));
     if (!file.open(QIODevice::ReadOnly)) return LoadError::CannotOpen;
     QImageReader reader(&file, format == FileFormat::Tiff ? "tiff" : "bmp");
@@ -141,15 +189,22 @@ LoadError DecodeTiffOrBmp(const char* path, FileFormat format, std::uint64_t max
     // scans; our bound below counts the pixels as we keep them.
     reader.setAllocationLimit(0);
     reader.setAutoTransform(false);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()) return reader.canRead() ? LoadError::Damaged
-                                                                   : ReaderError(reader.error());
+    // Qt's BMP reader states a top-down image's height as negative.
+    const QSize size(reader.size().width(), std::abs(reader.size().height()));
+    if (size.isEmpty()) return reader.canRead() ? LoadError::Damaged : ReaderError(reader.error());
     const QImage::Format decodedFormat = reader.imageFormat();
     const int bits = std::max(CompactBitsPerPixel(decodedFormat), DecodedBitsPerPixel(decodedFormat));
     if (CompactBytes(size.width(), size.height(), bits) > maxPixelBytes) return LoadError::TooLarge;
 
     auto image = std::make_shared<QImage>();
-    if (!reader.read(image.get()) || image->isNull()) return ReaderError(reader.error());
+    if (!reader.read(image.get()) || image->isNull()) {
+        // Qt's TIFF reader handles common layouts only; libtiff's general
+        // reader takes the rest (partial tiles, planar 16-bit, old JPEG, ...).
+        if (format != FileFormat::Tiff) return ReaderError(reader.error());
+        LoadError e = DecodeTiffAsColour(path, maxPixelBytes, out);
+        if (e == LoadError::None) ReadDpi(path, format, out);
+        return e == LoadError::Unsupported ? ReaderError(reader.error()) : e;
+    }
     const PixelKind kind = MakeCompact(*image);
     if (image->isNull()) return LoadError::OutOfMemory;
     // An indexed image with a colour palette grows fourfold when made compact.

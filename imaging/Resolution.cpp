@@ -28,8 +28,10 @@ namespace {
 
 void IgnoreTiffMessage(const char*, const char*, va_list) {}
 
-// Silences libtiff for the whole process: its messages would go to standard
-// error, and every failure is reported through the load result instead.
+double UnitsPerInch(int unit) { return unit == RESUNIT_CENTIMETER ? 2.54 : 1.0; }
+
+}  // namespace
+
 void SilenceTiff() {
     static const bool once = [] {
         TIFFSetErrorHandler(IgnoreTiffMessage);
@@ -38,10 +40,6 @@ void SilenceTiff() {
     }();
     (void)once;
 }
-
-double UnitsPerInch(int unit) { return unit == RESUNIT_CENTIMETER ? 2.54 : 1.0; }
-
-}  // namespace
 
 bool ReadTiffDpi(const char* path, int& dpiX, int& dpiY) {
     SilenceTiff();

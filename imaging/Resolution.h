@@ -10,6 +10,10 @@ bool DensityToDpi(double density, double unitsPerInch, int& dpi);
 // 72 × 72 when neither is stated.
 void ResolveDpi(bool hasX, int x, bool hasY, int y, int& dpiX, int& dpiY);
 
+// Routes libtiff's messages away from standard error, for the whole process:
+// every failure is reported through the load result instead.
+void SilenceTiff();
+
 // From the TIFF resolution tags of the first page; false when they state none.
 bool ReadTiffDpi(const char* path, int& dpiX, int& dpiY);
 // From a BMP's pixels per metre; false when the header states none.

@@ -129,6 +129,8 @@ bool CStdioFile::ReadString(CString& line) {
 
 bool CStdioFile::OpenForWriting(const CString& path) {
     std::string target = ResolveTarget(path.str());
+    if (NameOf(target).empty())
+        return false;  // "" or a path ending in '/'
     struct stat st {};
     bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode))

@@ -132,7 +132,8 @@ TEST(StdioFileWrite, RefusesTargetsThatCannotBeCreated) {
     CTempFolder dir;
     std::filesystem::create_directory(dir / "folder");
     WriteBytes(dir / "plain", "x");
-    for (const std::string& target : {dir / "folder", dir / "plain/child", dir / "none/child"}) {
+    for (const std::string& target :
+         {dir / "folder", dir / "plain/child", dir / "none/child", dir / "new/", std::string()}) {
         CStdioFile file;
         EXPECT_FALSE(file.Open(target.c_str(), CStdioFile::modeCreate)) << target;
     }

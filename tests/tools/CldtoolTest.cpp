@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "persist/ProjectWriter.h"
+#include "tests/persist/TempFolder.h"
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Quoted(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+Result RunCldtool(const CTempFolder& dir, const std::vector<std::string>& args) {
+    std::string command = Quoted(CLDTOOL_PATH);
+    for (const std::string& a : args)
+        command += " " + Quoted(a);
+    command += " >" + Quoted(dir / "out") + " 2>" + Quoted(dir / "err");
+    Result r;
+    int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = ReadBytes(dir / "out");
+    r.err = ReadBytes(dir / "err");
+    return r;
+}
+
+CDistanceLine Line(int id, double x1, double y1, double x2, double y2, double mm) {
+    CDistanceLine line;
+    line.SetId(id);
+    line.SetSegment(C2DLineSegment(C2DCoordinate(x1, y1), C2DCoordinate(x2, y2)), mm);
+    return line;
+}
+
+// A project with two rulers, a two-line comment and three lines: a 100 pixel
+// line at 300 dots per inch, one foot, and 10 mm.
+std::string WriteSample(const CTempFolder& dir) {
+    CMeasurementSet set;
+    set.AddLine(2, Line(2, 0, 0, 100, 0, 100 / 300.0 * 25.4));
+    set.AddLine(5, Line(5, 1.5, 2.5, 3, 4, 304.8));
+    CDistanceLine colored = Line(9, 0, 0, 0, 0, 10);
+    CLineColorList colors;
+    colors.SetAt(1, RGB(1, 2, 3));
+    colored.SetColors(colors);
+    set.AddLine(9, colored);
+    RulerEntry horizontal{100, 10, 3, false, 120.5, 64, false};
+    RulerEntry vertical{5, 1, 0, true, -3, 0.25, true};
+    std::string file = dir / "sample.cld";
+    EXPECT_TRUE(CProjectWriter().Write(file.c_str(), "/画像/a b.tif", set, "一\r\n\r\nthree",
+                                       {horizontal, vertical}));
+    return file;
+}
+
+}  // namespace
+
+TEST(Cldtool, DumpPrintsWhatTheReaderGives) {
+    CTempFolder dir;
+    Result r = RunCldtool(dir, {"dump", WriteSample(dir)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "image: /画像/a b.tif\n"
+              "ruler: 100.000000,10.000000,3,0,120.500000,64.000000\n"
+              "ruler: 5.000000,1.000000,0,1,-3.000000,0.250000\n"
+              "comment: 一\n"
+              "comment: \n"
+              "comment: three\n"
+              "line: 2,8.466667,0.000000,0.000000,100.000000,0.000000,255,0,0,0,255,255\n"
+              "line: 5,304.800000,1.500000,2.500000,3.000000,4.000000,255,0,0,0,255,255\n"
+              "line: 9,10.000000,0.000000,0.000000,0.000000,0.000000,255,0,0,1,2,3\n");
+}
+
+TEST(Cldtool, ExportLabelsAsTheViewerDoes) {
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<std::string> labels;  // of lines 2, 5 and 9
+    } cases[] = {
+        {{"--unit", "pixel", "--dpi", "300,200"}, {"83.3333", "3000.0000", "98.4252"}},
+        {{"--unit", "feet", "--show-unit"}, {"0.0278feet", "0.9994feet", "0.0328feet"}},
+        {{"--unit", "cm", "--scale", "50", "--decimals", "2"}, {"42.33", "1524.00", "50.00"}},
+        {{"--unit", "pixel", "--scale", "50", "--dpi", "300,300", "--decimals", "0"},
+         {"100", "3600", "118"}},
+        {{"--decimals", "6", "--unit", "mm", "--show-unit"},
+         {"8.466667mm", "304.800000mm", "10.000000mm"}},
+    };
+    CTempFolder dir;
+    const std::string file = WriteSample(dir);
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"export", file};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        Result r = RunCldtool(dir, args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out,
+                  "id,x1,y1,x2,y2,length_mm,label\n"
+                  "2,0.000000,0.000000,100.000000,0.000000,8.466667," +
+                      c.labels[0] +
+                      "\n"
+                      "5,1.500000,2.500000,3.000000,4.000000,304.800000," +
+                      c.labels[1] +
+                      "\n"
+                      "9,0.000000,0.000000,0.000000,0.000000,10.000000," +
+                      c.labels[2] + "\n")
+            << c.options[1];
+    }
+}
+
+TEST(Cldtool, FailuresAreOneLineOnStandardErrorAndStatusOne) {
+    CTempFolder dir;
+    const std::string good = WriteSample(dir);
+    const std::string bad = dir / "damaged.cld";
+    WriteBytes(bad, "/IMAGEPATH\np\n/RULERLIST\n1,2,3\n/COMMENT\n/END\n");
+    const std::string missing = dir / "missing.cld";
+    struct Case {
+        std::vector<std::string> args;
+        std::string errorPart;
+    } cases[] = {
+        {{"dump", missing}, missing + ": ファイルをオープンできません"},
+        {{"dump", bad}, bad + ":4: プロジェクトファイルの形式が正しくありません。"},
+        {{"export", bad, "--unit", "mm"}, bad + ":4: "},
+        {{"export", good}, "--unit is required"},
+        {{"export", good, "--unit"}, "--unit needs a value"},
+        {{"export", good, "--unit", "km"}, "unknown unit 'km'"},
+        {{"export", good, "--unit", "Pixel"}, "unknown unit 'Pixel'"},
+        {{"export", good, "--unit", "pixel"}, "the unit pixel needs --dpi"},
+        {{"export", good, "--unit", "pixel", "--dpi", "300"}, "--dpi takes"},
+        {{"export", good, "--unit", "pixel", "--dpi", "300,0"}, "--dpi takes"},
+        {{"export", good, "--unit", "mm", "--scale", "0"}, "--scale takes"},
+        {{"export", good, "--unit", "mm", "--scale", "5x"}, "--scale takes"},
+        {{"export", good, "--unit", "mm", "--decimals", "7"}, "--decimals takes"},
+        {{"export", good, "--unit", "mm", "--colour"}, "unknown option '--colour'"},
+        {{"dump"}, "usage: cldtool dump"},
+        {{"frobnicate"}, "unknown command 'frobnicate'"},
+    };
+    for (const Case& c : cases) {
+        Result r = RunCldtool(dir, c.args);
+        EXPECT_EQ(r.status, 1) << c.errorPart;
+        EXPECT_EQ(r.out, "") << c.errorPart;
+        ASSERT_FALSE(r.err.empty()) << c.errorPart;
+        std::string first = r.err.substr(0, r.err.find('\n'));
+        EXPECT_EQ(first.rfind("cldtool: ", 0), 0u) << r.err;
+        EXPECT_NE(first.find(c.errorPart), std::string::npos) << r.err;
+    }
+}

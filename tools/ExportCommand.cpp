@@ -1,0 +1,169 @@
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "model/ImageRecord.h"
+#include "model/Units.h"
+#include "tools/Commands.h"
+#include "tools/LoadedProject.h"
+
+namespace {
+
+constexpr const char kUsage[] =
+    "usage: cldtool export FILE.cld --unit NAME [--scale N] [--decimals D] [--show-unit] "
+    "[--dpi X,Y]";
+constexpr long kMaxScale = 100000000;  // the settings dialog's limit
+constexpr long kMaxDecimals = 6;
+
+struct ExportOptions {
+    std::string file;
+    int unit = -1;
+    long scale = 1;
+    long decimals = 4;
+    bool showUnit = false;
+    bool hasDpi = false;
+    double dpiX = 0.0, dpiY = 0.0;
+};
+
+// An integer from first to last, written in full.
+bool ParseInteger(const std::string& text, long first, long last, long& value) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < first || v > last)
+        return false;
+    value = v;
+    return true;
+}
+
+bool ParsePositive(const char* text, char stop, const char*& end, double& value) {
+    char* e = nullptr;
+    errno = 0;
+    double v = std::strtod(text, &e);
+    if (e == text || *e != stop || errno != 0 || !std::isfinite(v) || v <= 0)
+        return false;
+    value = v;
+    end = e;
+    return true;
+}
+
+// "X,Y": two positive resolutions in dots per inch.
+bool ParseDpi(const std::string& text, double& x, double& y) {
+    const char* rest = nullptr;
+    return ParsePositive(text.c_str(), ',', rest, x) && ParsePositive(rest + 1, '\0', rest, y);
+}
+
+std::string UnitList() {
+    std::string list;
+    for (int unit = 0; unit < UNIT_COUNT; ++unit)
+        list += (unit ? ", " : "") + UnitName(unit).str();
+    return list;
+}
+
+int UnitByName(const std::string& name) {
+    for (int unit = 0; unit < UNIT_COUNT; ++unit) {
+        if (UnitName(unit) == name.c_str())
+            return unit;
+    }
+    return -1;
+}
+
+bool TakesValue(const std::string& option) {
+    return option == "--unit" || option == "--scale" || option == "--decimals" || option == "--dpi";
+}
+
+int ParseValue(const std::string& option, const std::string& value, ExportOptions& o) {
+    if (option == "--unit") {
+        o.unit = UnitByName(value);
+        if (o.unit < 0)
+            return ReportError("unknown unit '" + value + "' (" + UnitList() + ")");
+    } else if (option == "--scale") {
+        if (!ParseInteger(value, 1, kMaxScale, o.scale))
+            return ReportError("--scale takes a whole number from 1 to 100000000, not '" + value +
+                               "'");
+    } else if (option == "--decimals") {
+        if (!ParseInteger(value, 0, kMaxDecimals, o.decimals))
+            return ReportError("--decimals takes a whole number from 0 to 6, not '" + value + "'");
+    } else {
+        if (!ParseDpi(value, o.dpiX, o.dpiY))
+            return ReportError("--dpi takes two positive numbers X,Y, not '" + value + "'");
+        o.hasDpi = true;
+    }
+    return 0;
+}
+
+int ParseOption(const CommandArgs& args, size_t& i, ExportOptions& o) {
+    const std::string& option = args[i];
+    if (option == "--show-unit") {
+        o.showUnit = true;
+        return 0;
+    }
+    if (!TakesValue(option))
+        return ReportError("unknown option '" + option + "'\n" + kUsage);
+    if (i + 1 >= args.size())
+        return ReportError(option + " needs a value\n" + kUsage);
+    return ParseValue(option, args[++i], o);
+}
+
+int ParseArguments(const CommandArgs& args, ExportOptions& o) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i].rfind("--", 0) == 0) {
+            if (ParseOption(args, i, o) != 0)
+                return 1;
+        } else if (o.file.empty()) {
+            o.file = args[i];
+        } else {
+            return ReportError(std::string("more than one file given\n") + kUsage);
+        }
+    }
+    if (o.file.empty())
+        return ReportError(std::string("no project file given\n") + kUsage);
+    if (o.unit < 0)
+        return ReportError(std::string("--unit is required\n") + kUsage);
+    // A project file stores no resolution, and pixel lengths go back through it.
+    if (o.unit == UNIT_PIXEL && !o.hasDpi)
+        return ReportError("the unit pixel needs --dpi X,Y: a project file stores no resolution");
+    return 0;
+}
+
+// A record with the export's display settings, so that labels come out as
+// the viewer shows them.
+CImageRecord LabelSettings(const ExportOptions& o) {
+    CImageRecord record;
+    record.ResetToDefaults();
+    if (o.hasDpi)
+        record.SetResolution(C2DVector(o.dpiX, o.dpiY));
+    record.SetUnit(o.unit);
+    record.SetScale(static_cast<int>(o.scale));
+    record.SetDecimals(static_cast<int>(o.decimals));
+    record.SetShowUnit(o.showUnit);
+    return record;
+}
+
+}  // namespace
+
+int RunExport(const CommandArgs& args) {
+    ExportOptions options;
+    if (ParseArguments(args, options) != 0)
+        return 1;
+    LoadedProject project;
+    if (!project.Load(options.file))
+        return 1;
+    CImageRecord record = LabelSettings(options);
+    const CMeasurementSet& labels = record.GetMeasurementSet();
+
+    std::printf("id,x1,y1,x2,y2,length_mm,label\n");
+    for (const auto& [id, line] : project.set.GetLines()) {
+        C2DLineSegment segment;
+        double mm = 0.0;
+        line.GetSegment(segment, mm);
+        C2DCoordinate a, b;
+        segment.GetEndPoints(a, b);
+        std::printf("%d,%f,%f,%f,%f,%f,%s\n", id, a.x, a.y, b.x, b.y, mm,
+                    labels.FormatLength(mm).GetString());
+    }
+    return 0;
+}
