@@ -11,9 +11,11 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+
 // How one axis of the destination maps onto a level: destination pixels
-// [first, last) of the buffer are drawn; pixel first + i averages level
-// pixels lo[i] and hi[i] (equal when it covers only one).
+// [first, last) of the buffer are drawn; pixel first + i shows level pixel
+// lo[i] (enlarging) or the average of level pixels lo[i] and hi[i].
 struct AxisMap {
     int first = 0;
     int last = 0;
@@ -21,11 +23,12 @@ struct AxisMap {
     std::vector<int> hi;
 };
 
-// dst0, dw: destination start and extent (buffer pixels); src0, sw: source
-// start and extent (image pixels); limit: buffer extent; imageExtent: image
-// pixels on this axis; shift: the level (each halves); levelExtent: its pixels.
+// One axis of the stretch. dst0, dw: destination start and extent (buffer
+// pixels); src0, sw: source start and extent (image pixels); limit: buffer
+// extent; imageExtent: image pixels on this axis; shift: the level (each
+// halves), levelExtent its pixels; enlarging: one level pixel per destination pixel.
 AxisMap MapAxis(int dst0, int dw, int src0, int sw, int limit, int imageExtent, int shift,
-                int levelExtent) {
+                int levelExtent, bool enlarging) {
     AxisMap m;
     const int begin = std::max(dst0, 0);
     const int end = static_cast<int>(std::min<std::int64_t>(std::int64_t(dst0) + dw, limit));
@@ -34,18 +37,22 @@ AxisMap MapAxis(int dst0, int dw, int src0, int sw, int limit, int imageExtent, 
     const std::int64_t levelUnit = std::int64_t(dw) << shift;
     m.first = end;
     for (int d = begin; d < end; ++d) {
-        std::int64_t x = FloorDiv(edge(d), dw);
+        // Enlarging, a destination pixel shows the last image pixel that
+        // starts before its right edge: image pixel i then lands on the client
+        // pixel dst0 + trunc((i − src0) × dw ÷ sw), where the window's
+        // ImageToClient puts it. Shrinking, it averages the two level pixels
+        // from the one under its left edge; as it covers less than two, no
+        // level pixel is ever skipped.
+        const std::int64_t x = enlarging ? CeilDiv(edge(d + 1), dw) - 1 : FloorDiv(edge(d), dw);
         if (x < 0 || x >= imageExtent) {
             if (m.first < end) break;  // past the image: the mapping only grows
             continue;
         }
         if (m.first == end) m.first = d;
-        int lo = static_cast<int>(FloorDiv(edge(d), levelUnit));
-        int hi = static_cast<int>(FloorDiv(edge(d + 1), levelUnit)) - 1;
-        lo = std::clamp(lo, 0, levelExtent - 1);
-        hi = std::clamp(hi, lo, std::min(lo + 1, levelExtent - 1));
+        const int lo = enlarging ? static_cast<int>(x)
+                                 : std::clamp(static_cast<int>(FloorDiv(edge(d), levelUnit)), 0, levelExtent - 1);
         m.lo.push_back(lo);
-        m.hi.push_back(hi);
+        m.hi.push_back(enlarging ? lo : std::min(lo + 1, levelExtent - 1));
     }
     m.last = m.first + static_cast<int>(m.lo.size());
     return m;
@@ -81,7 +88,7 @@ void NearestRow(const CPixelLevel& lv, const std::uint8_t* row, const int* xs, i
     }
 }
 
-// Box average over the one or two level pixels per axis a destination pixel covers.
+// Average of 2 × 2 level pixels.
 void BoxRow(const CPixelLevel& lv, const std::uint8_t* a, const std::uint8_t* b, const int* lo,
             const int* hi, int n, std::uint32_t* out) {
     switch (lv.kind) {
@@ -125,8 +132,8 @@ void RenderImage(const CImageData& image, PixelBuffer& buffer, const RECT& dst, 
     const bool enlarging = sw <= dw && sh <= dh;
     const int level = enlarging ? 0 : ChooseLevel(image, dw, dh, sw, sh);
     const CPixelLevel& lv = image.levels[level];
-    const AxisMap mx = MapAxis(dst.left, dw, src.left, sw, buffer.width, full.width, level, lv.width);
-    const AxisMap my = MapAxis(dst.top, dh, src.top, sh, buffer.height, full.height, level, lv.height);
+    const AxisMap mx = MapAxis(dst.left, dw, src.left, sw, buffer.width, full.width, level, lv.width, enlarging);
+    const AxisMap my = MapAxis(dst.top, dh, src.top, sh, buffer.height, full.height, level, lv.height, enlarging);
     const int n = mx.last - mx.first;
     if (n <= 0 || my.last <= my.first) return;
 

@@ -118,6 +118,17 @@ HDC CDC::Detach() {
     return h;
 }
 
+void CDC::AttachOwned(HDC hDC) {
+    if (m_bOwnsHandle) {
+        DeleteDC();
+    }
+    m_hDC = hDC;
+    m_bOwnsHandle = hDC != nullptr;
+    if (hDC) {
+        hDC->pOwner = this;
+    }
+}
+
 bool CDC::CreateCompatibleDC(CDC* /*pDC*/) {
     if (m_hDC) {
         return false;

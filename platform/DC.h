@@ -106,6 +106,10 @@ public:
                 DWORD dwRop);
     bool DrawIcon(int x, int y, HICON hIcon);
 
+protected:
+    // Takes a handle that this object deletes with DeleteDC or its destructor.
+    void AttachOwned(HDC hDC);
+
 private:
     bool m_bOwnsHandle = false;
 };

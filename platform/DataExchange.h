@@ -3,6 +3,10 @@
 // the controls (DDX_..., DDV_...) check Failed() first and call Fail() when a
 // value is invalid; the rest of the run then exchanges nothing more.
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "platform/Wnd.h"
 
 class CDataExchange {
@@ -21,7 +25,18 @@ public:
     void Fail();
     bool Failed() const { return m_bFailed; }
 
+    // The DDX functions record how to undo each member they write, and undo
+    // them all before failing, so that a failed run exchanges nothing.
+    void RememberMember(std::function<void()> restore) { m_undo.push_back(std::move(restore)); }
+    void RestoreMembers() {
+        for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) {
+            (*it)();
+        }
+        m_undo.clear();
+    }
+
 private:
+    std::vector<std::function<void()>> m_undo;
     HWND m_hWndLastControl = nullptr;
     bool m_bFailed = false;
 };

@@ -56,6 +56,9 @@ public:
     BOOL Attach(HWND hwnd);
     HWND Detach();
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
+    // Runs once DDX_Control has tied this object to its control (controls
+    // that fill themselves do it here).
+    virtual void PreSubclassWindow() {}
 
     // ---- messages ------------------------------------------------------
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -165,6 +168,10 @@ public:
     void RepositionBars(UINT firstId, UINT lastId, UINT idLeftOver);
 
     // ---- painting ------------------------------------------------------
+    // A device context for making compatible memory frames; null without a
+    // window. Give it back with ReleaseDC, which deletes it.
+    CDC* GetDC();
+    int ReleaseDC(CDC* pDC);
     void Invalidate(BOOL bErase = TRUE);
     void InvalidateRect(const RECT* rect, BOOL bErase = TRUE);  // client pixels; null: all
     // Paints the invalid part now (WM_PAINT), if there is one.

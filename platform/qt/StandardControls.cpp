@@ -1,10 +1,15 @@
-// The makers of the template controls (static, button, edit, combo box,
-// up-down) register here; dialogs built before a maker exists get no
-// control for that kind.
-#include "platform/qt/WindowGlue.h"
+// The makers of the template controls: each kind becomes a Qt widget with a
+// window procedure of its own (platform/qt/Controls.h).
+#include "platform/qt/Controls.h"
 
 namespace platform_qt {
 
-void RegisterStandardControls() {}
+void RegisterStandardControls() {
+    RegisterControlMaker(ControlKind::Static, MakeStatic);
+    RegisterControlMaker(ControlKind::Button, MakeButton);
+    RegisterControlMaker(ControlKind::Edit, MakeEdit);
+    RegisterControlMaker(ControlKind::ComboBox, MakeComboBox);
+    RegisterControlMaker(ControlKind::UpDown, MakeUpDown);
+}
 
 }  // namespace platform_qt

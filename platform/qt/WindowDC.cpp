@@ -1,0 +1,36 @@
+// Device contexts of windows: the paint DC over the paint event's painter,
+// the client DC without a surface, and CWnd::GetDC / ReleaseDC.
+
+#include "platform/ClientDC.h"
+#include "platform/PaintDC.h"
+#include "platform/Wnd.h"
+#include "platform/qt/DcHandle.h"
+#include "platform/qt/WindowGlue.h"
+
+CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd) {
+    QPainter* painter = pWnd ? platform_qt::CurrentPainter(pWnd->GetSafeHwnd()) : nullptr;
+    AttachOwned(painter ? CreatePaintDCHandle(painter) : CreateWindowDCHandle());
+}
+
+CPaintDC::~CPaintDC() = default;
+
+CClientDC::CClientDC(CWnd* pWnd) : m_pWnd(pWnd) {
+    AttachOwned(CreateWindowDCHandle());
+}
+
+CClientDC::~CClientDC() = default;
+
+CDC* CWnd::GetDC() {
+    if (!GetSafeHwnd()) {
+        return nullptr;
+    }
+    return new CClientDC(this);
+}
+
+int CWnd::ReleaseDC(CDC* pDC) {
+    if (!pDC) {
+        return 0;
+    }
+    delete pDC;
+    return 1;
+}
