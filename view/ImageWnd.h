@@ -10,6 +10,8 @@
 // points, the status coordinates) and centre-relative image pixels (ruler
 // anchors, the grid origin).
 
+#include <memory>
+
 #include "imaging/Image.h"
 #include "model/2DCoordinate.h"
 #include "model/ImageRecord.h"
@@ -153,6 +155,7 @@ public:
     CDialog* m_pGridDlg = nullptr;
     CDialog* m_pMeasureDlg = nullptr;
     bool m_bShowRulers = false;
+    bool m_bAddingRuler = false;
     bool m_bShowGrid = false;
     bool m_bShowComment = false;
     int m_nStatusBarHeight = 0;
@@ -162,8 +165,10 @@ protected:
     static CControlPanelDlg* GetPanel();
 
     // The frame bitmap selected into m_memDC, reused while the view keeps its size.
-    CBitmap m_bmpFrame;
+    std::unique_ptr<CBitmap> m_pFrame;
     CString m_strLoadError;
+    // Set by Dispose: the destruction that follows is the table's own close.
+    bool m_bDisposing = false;
 
 private:
     // Creation and loading.
@@ -172,8 +177,8 @@ private:
     void FillRecord(const CString& path, const CString& title);
 
     // Rendering.
-    void UpdateOrigin();  // client pixels of the image centre
-    bool PrepareFrame(CDC* pWindowDC);
+    void UpdateOrigin();                       // client pixels of the image centre
+    bool PrepareFrame(CDC* pWindowDC);         // the frame is as large as m_rcView
     void ClearFrameOutside(const CRect& dst);  // client pixels
     void DrawImageAndLines();
     void DrawOverlays();
@@ -182,10 +187,27 @@ private:
 
     // Overlays.
     bool ComputeLineTransform(C2DCoordinate& translation, double& kx, double& ky);
-    double ScreenLength(double length, int unit, bool vertical) const;  // client pixels
-    bool RulerTouchesImage(int x, int y, int length, bool vertical);
-    void DrawRulerBody(CDC* pDC, int x, int y, int length, bool vertical);
-    void DrawRulerTicks(CDC* pDC, int x, int y, double n, double tick, bool vertical);
+    // A ruler's length on the screen in client pixels; length in unit.
+    double ScreenLength(double length, int unit, bool vertical) const;
+    // (x, y): the anchor, client pixels; length in client pixels.
+    bool RulerTouchesImage(int x, int y, double length, bool vertical);
+    void DrawRulerBody(CDC* pDC, int x, int y, double length, bool vertical);
+    void DrawRulerTicks(CDC* pDC, int x, int y, int count, double step, bool vertical);
     void DrawRulerShape(CDC* pDC, const RulerEntry& ruler, int x, int y, COLORREF color);
     CString FormatLiveLength(const C2DVector& from, const C2DVector& to) const;
+
+    // Interaction.
+    void OnNavigationKey(UINT nChar);
+    void OnFunctionKey(UINT nChar, bool ctrl, bool alt);
+    void CommitMeasurement();
+    void DeleteSelection();
+    void RemoveLastPointOrRuler();
+    void TakeFocusBack();
+    // point: client pixels; (ix, iy): image pixels from the top-left corner, 0 off the image.
+    void ImagePointAt(CPoint point, double& ix, double& iy);
+    // Client pixels to centre-relative image pixels; false at zoom 0.
+    bool ClientToCentre(CPoint point, double& cx, double& cy) const;
+    void MoveGridOrigin(CPoint point);  // client pixels
+    void SelectAt(CPoint point);        // client pixels
+    void PlaceRuler(CPoint point);      // client pixels
 };
