@@ -3,6 +3,7 @@
 // which runs a nested message loop until EndDialog) or modeless (Create,
 // hidden unless the template says WS_VISIBLE; EndDialog then only hides it).
 
+#include "platform/MessageBox.h"  // IDOK, IDCANCEL
 #include "platform/Wnd.h"
 
 class CDataExchange;
@@ -39,6 +40,8 @@ public:
     // SetDefID said otherwise; not in a multi-line edit box that wants it),
     // Esc presses IDCANCEL, Tab moves the focus.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // IDOK and IDCANCEL reach OnOK and OnCancel unless the command map has them.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -46,6 +46,7 @@ constexpr UINT WM_CONTEXTMENU = 0x007B;
 constexpr UINT WM_GETICON = 0x007F;
 constexpr UINT WM_SETICON = 0x0080;
 constexpr UINT WM_NCDESTROY = 0x0082;
+constexpr UINT WM_GETDLGCODE = 0x0087;
 constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 constexpr UINT WM_NCRBUTTONDOWN = 0x00A4;
 constexpr UINT WM_NCMBUTTONDOWN = 0x00A7;
@@ -69,7 +70,25 @@ constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
+constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_USER = 0x0400;
+
+// WM_GETDLGCODE answers of a control: which keys it keeps from the dialog's
+// keyboard handling, and whether it is a push button.
+constexpr LRESULT DLGC_WANTARROWS = 0x0001;
+constexpr LRESULT DLGC_WANTTAB = 0x0002;
+constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;  // Enter and Esc too
+constexpr LRESULT DLGC_HASSETSEL = 0x0008;
+constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
+constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
+constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
+constexpr LRESULT DLGC_WANTCHARS = 0x0080;
+constexpr LRESULT DLGC_STATIC = 0x0100;
+constexpr LRESULT DLGC_BUTTON = 0x2000;
+
+// Mouse-activation hit test (low word of WM_MOUSEACTIVATE's lParam).
+constexpr UINT HTCLIENT = 1;
+constexpr UINT HTCAPTION = 2;
 
 // The parameters of WM_MOUSEWHEEL: one notch is WHEEL_DELTA, positive when
 // the wheel turns away from the user.
@@ -89,6 +108,7 @@ constexpr UINT WA_CLICKACTIVE = 2;
 // WM_MOUSEACTIVATE results.
 constexpr int MA_ACTIVATE = 1;
 constexpr int MA_NOACTIVATE = 3;
+constexpr int MA_NOACTIVATEANDEAT = 4;
 
 // WM_SIZE kinds (wParam).
 constexpr UINT SIZE_RESTORED = 0;

@@ -10,6 +10,7 @@
 // outermost handler has returned, so the code after the handler never reads
 // freed memory; that code touches nothing of the object any more.
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -34,6 +35,7 @@ public:
     // Releases the memory of a window object, later when it is inside one of
     // its own handlers (see above).
     static void operator delete(void* p) noexcept;
+    static void* operator new(std::size_t size) { return ::operator new(size); }
 
     HWND m_hWnd = nullptr;
     HWND GetSafeHwnd() const { return m_hWnd; }

@@ -155,6 +155,7 @@ HWND MakeMultiLineEdit(const DialogItemTemplate& item, CWnd* dialog, const QRect
     edit->setGeometry(rect);
     edit->setFont(FontOf(dialog));
     edit->setReadOnly(item.style & ES_READONLY);
+    edit->setPlainText(ToDisplayedLines(ToQString(item.text)));
     edit->setTabChangesFocus(true);
     edit->setVerticalScrollBarPolicy((item.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
                                                                : Qt::ScrollBarAlwaysOff);
@@ -195,7 +196,7 @@ HWND MakeEdit(const DialogItemTemplate& item, CWnd* dialog, const QRect& rect) {
     if (item.style & ES_MULTILINE) {
         return MakeMultiLineEdit(item, dialog, rect);
     }
-    auto* edit = new QLineEdit(WidgetOf(dialog->GetSafeHwnd()));
+    auto* edit = new QLineEdit(ToQString(item.text), WidgetOf(dialog->GetSafeHwnd()));
     edit->setGeometry(rect);
     edit->setFont(FontOf(dialog));
     edit->setReadOnly(item.style & ES_READONLY);

@@ -6,6 +6,8 @@
 
 #include <QFont>
 #include <QPointer>
+#include <QSize>
+#include <climits>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -34,11 +36,19 @@ struct HWND__ {
     QFont font;  // the dialog font, inherited by controls
     bool eraseNeeded = false;
     bool invalid = false;
+    bool created = false;  // WM_CREATE has returned: size and move reports may follow
     bool destroying = false;
     std::map<UINT_PTR, QTimer*> timers;
     QPainter* painter = nullptr;  // while WM_PAINT is handled inside a paint event
     HMENU menu = nullptr;         // menu bar
     HMENU systemMenu = nullptr;
+    CString text;                 // caption or control text
+    bool hasBackground = true;    // WM_ERASEBKGND fills with background
+    COLORREF background = 0;
+    QSize lastSize{-1, -1};       // the client size of the last WM_SIZE
+    QPoint lastPos{INT_MIN, INT_MIN};  // the position of the last WM_MOVE
+    bool minimized = false;
+    HWND lastFocus = nullptr;     // a dialog's control that had the focus last
 };
 
 namespace platform_qt {

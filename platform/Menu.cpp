@@ -1,0 +1,412 @@
+#include "platform/Menu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <memory>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "platform/MenuTemplate.h"
+#include "platform/Wnd.h"
+#include "platform/qt/Core.h"
+#include "platform/qt/WindowWidgets.h"
+#include "res/Menus.h"
+
+using namespace platform_qt;
+
+struct MenuItem {
+    CString text;
+    UINT id = 0;
+    UINT flags = 0;  // MF_CHECKED, MF_GRAYED, MF_DISABLED, MF_SEPARATOR, MF_DEFAULT
+    HMENU popup = nullptr;
+};
+
+struct HMENU__ {
+    std::vector<MenuItem> items;
+    CMenu wrapper;  // what FromHandle returns; it does not own the menu
+};
+
+namespace {
+
+std::unordered_set<HMENU>& LiveMenus() {
+    static std::unordered_set<HMENU> menus;
+    return menus;
+}
+
+bool IsMenu(HMENU menu) {
+    return menu && LiveMenus().count(menu) != 0;
+}
+
+HMENU NewMenu() {
+    HMENU menu = new HMENU__;
+    menu->wrapper.m_hMenu = menu;
+    LiveMenus().insert(menu);
+    return menu;
+}
+
+void FreeMenu(HMENU menu) {
+    if (!IsMenu(menu))
+        return;
+    for (MenuItem& item : menu->items)
+        FreeMenu(item.popup);
+    LiveMenus().erase(menu);
+    menu->wrapper.m_hMenu = nullptr;
+    delete menu;
+}
+
+HMENU BuildMenu(const std::vector<MenuItemTemplate>& items) {
+    HMENU menu = NewMenu();
+    for (const MenuItemTemplate& t : items) {
+        MenuItem item;
+        item.text = t.text;
+        item.id = t.id;
+        item.flags = t.flags;
+        if (!t.popup.empty()) {
+            item.popup = BuildMenu(t.popup);
+            item.flags |= MF_POPUP;
+        }
+        menu->items.push_back(std::move(item));
+    }
+    return menu;
+}
+
+// The item with a command id, searched through the popups too.
+MenuItem* FindById(HMENU menu, UINT id) {
+    if (!IsMenu(menu))
+        return nullptr;
+    for (MenuItem& item : menu->items) {
+        if (!item.popup && !(item.flags & MF_SEPARATOR) && item.id == id)
+            return &item;
+        if (MenuItem* inner = FindById(item.popup, id))
+            return inner;
+    }
+    return nullptr;
+}
+
+MenuItem* FindItem(HMENU menu, UINT item, UINT flags) {
+    if (!IsMenu(menu))
+        return nullptr;
+    if (flags & MF_BYPOSITION) {
+        return item < menu->items.size() ? &menu->items[item] : nullptr;
+    }
+    return FindById(menu, item);
+}
+
+UINT StateOf(const MenuItem& item) {
+    return item.flags &
+           (MF_CHECKED | MF_GRAYED | MF_DISABLED | MF_SEPARATOR | MF_POPUP | MF_DEFAULT);
+}
+
+// ---- Qt menus -------------------------------------------------------------
+
+void FillQMenu(QMenu* qmenu, HMENU menu, UINT* chosen);
+
+void AddItem(QMenu* qmenu, const MenuItem& item, UINT* chosen) {
+    if (item.flags & MF_SEPARATOR) {
+        qmenu->addSeparator();
+        return;
+    }
+    const QString text = QString::fromUtf8(item.text.GetString());
+    if (item.popup) {
+        QMenu* sub = qmenu->addMenu(text);
+        FillQMenu(sub, item.popup, chosen);
+        sub->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+        return;
+    }
+    QAction* action = qmenu->addAction(text);
+    action->setCheckable((item.flags & MF_CHECKED) != 0);
+    action->setChecked((item.flags & MF_CHECKED) != 0);
+    action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+    if (item.flags & MF_DEFAULT) {
+        QFont bold = action->font();
+        bold.setBold(true);
+        action->setFont(bold);
+    }
+    const UINT id = item.id;
+    QObject::connect(action, &QAction::triggered, [chosen, id] { *chosen = id; });
+}
+
+void FillQMenu(QMenu* qmenu, HMENU menu, UINT* chosen) {
+    for (const MenuItem& item : menu->items)
+        AddItem(qmenu, item, chosen);
+}
+
+UINT RunQtMenu(HMENU menu, int x, int y, UINT flags) {
+    UINT chosen = 0;
+    QMenu qmenu;
+    FillQMenu(&qmenu, menu, &chosen);
+    const QSize size = qmenu.sizeHint();
+    QPoint at(x, y);
+    if (flags & TPM_RIGHTALIGN)
+        at.rx() -= size.width();
+    if (flags & TPM_CENTERALIGN)
+        at.rx() -= size.width() / 2;
+    if (flags & TPM_BOTTOMALIGN)
+        at.ry() -= size.height();
+    if (flags & TPM_VCENTERALIGN)
+        at.ry() -= size.height() / 2;
+    qmenu.exec(at);
+    return chosen;
+}
+
+PopupMenuHandler& Handler() {
+    static PopupMenuHandler handler;
+    return handler;
+}
+
+}  // namespace
+
+PopupMenuHandler SetPopupMenuHandler(PopupMenuHandler handler) {
+    return std::exchange(Handler(), std::move(handler));
+}
+
+// ---- CMenu ------------------------------------------------------------------------
+
+CMenu::~CMenu() {
+    if (m_bOwned)
+        DestroyMenu();
+}
+
+CMenu* CMenu::FromHandle(HMENU hMenu) {
+    return IsMenu(hMenu) ? &hMenu->wrapper : nullptr;
+}
+
+BOOL CMenu::LoadMenu(UINT menuId) {
+    const MenuTemplate* t = res::FindMenuTemplate(menuId);
+    if (!t || m_hMenu)
+        return FALSE;
+    m_hMenu = BuildMenu(t->items);
+    m_bOwned = true;
+    return TRUE;
+}
+
+BOOL CMenu::CreateMenu() {
+    if (m_hMenu)
+        return FALSE;
+    m_hMenu = NewMenu();
+    m_bOwned = true;
+    return TRUE;
+}
+
+BOOL CMenu::CreatePopupMenu() {
+    return CreateMenu();
+}
+
+BOOL CMenu::DestroyMenu() {
+    if (!IsMenu(m_hMenu))
+        return FALSE;
+    HMENU menu = std::exchange(m_hMenu, nullptr);
+    m_bOwned = false;
+    FreeMenu(menu);
+    return TRUE;
+}
+
+int CMenu::GetMenuItemCount() const {
+    return IsMenu(m_hMenu) ? static_cast<int>(m_hMenu->items.size()) : -1;
+}
+
+UINT CMenu::GetMenuItemID(int nPos) const {
+    const MenuItem* item = FindItem(m_hMenu, static_cast<UINT>(nPos), MF_BYPOSITION);
+    if (!item || nPos < 0)
+        return static_cast<UINT>(-1);
+    if (item->popup)
+        return static_cast<UINT>(-1);
+    return (item->flags & MF_SEPARATOR) ? 0 : item->id;
+}
+
+CMenu* CMenu::GetSubMenu(int nPos) const {
+    const MenuItem* item =
+        nPos < 0 ? nullptr : FindItem(m_hMenu, static_cast<UINT>(nPos), MF_BYPOSITION);
+    return item ? FromHandle(item->popup) : nullptr;
+}
+
+int CMenu::GetMenuString(UINT nIDItem, CString& text, UINT nFlags) const {
+    const MenuItem* item = FindItem(m_hMenu, nIDItem, nFlags);
+    text = item ? item->text : CString();
+    return text.GetLength();
+}
+
+UINT CMenu::GetMenuState(UINT nID, UINT nFlags) const {
+    const MenuItem* item = FindItem(m_hMenu, nID, nFlags);
+    return item ? StateOf(*item) : static_cast<UINT>(-1);
+}
+
+UINT CMenu::CheckMenuItem(UINT nIDCheckItem, UINT nCheck) {
+    MenuItem* item = FindItem(m_hMenu, nIDCheckItem, nCheck);
+    if (!item)
+        return static_cast<UINT>(-1);
+    const UINT before = item->flags & MF_CHECKED;
+    item->flags = (item->flags & ~MF_CHECKED) | (nCheck & MF_CHECKED);
+    return before;
+}
+
+UINT CMenu::EnableMenuItem(UINT nIDEnableItem, UINT nEnable) {
+    MenuItem* item = FindItem(m_hMenu, nIDEnableItem, nEnable);
+    if (!item)
+        return static_cast<UINT>(-1);
+    const UINT before = item->flags & (MF_GRAYED | MF_DISABLED);
+    item->flags =
+        (item->flags & ~(MF_GRAYED | MF_DISABLED)) | (nEnable & (MF_GRAYED | MF_DISABLED));
+    return before;
+}
+
+BOOL CMenu::SetDefaultItem(UINT uItem, BOOL fByPos) {
+    if (!IsMenu(m_hMenu))
+        return FALSE;
+    MenuItem* target = FindItem(m_hMenu, uItem, fByPos ? MF_BYPOSITION : MF_BYCOMMAND);
+    if (!target && uItem != static_cast<UINT>(-1))
+        return FALSE;
+    for (MenuItem& item : m_hMenu->items)
+        item.flags &= ~MF_DEFAULT;
+    if (target)
+        target->flags |= MF_DEFAULT;
+    return TRUE;
+}
+
+UINT CMenu::GetDefaultItem(BOOL fByPos) const {
+    if (!IsMenu(m_hMenu))
+        return static_cast<UINT>(-1);
+    for (size_t i = 0; i < m_hMenu->items.size(); ++i) {
+        if (m_hMenu->items[i].flags & MF_DEFAULT) {
+            return fByPos ? static_cast<UINT>(i) : m_hMenu->items[i].id;
+        }
+    }
+    return static_cast<UINT>(-1);
+}
+
+BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, const char* text) {
+    if (!IsMenu(m_hMenu))
+        return FALSE;
+    MenuItem item;
+    item.flags = nFlags & ~MF_BYPOSITION;
+    item.text = text ? text : "";
+    if (nFlags & MF_POPUP) {
+        HMENU popup = reinterpret_cast<HMENU>(nIDNewItem);
+        if (!IsMenu(popup))
+            return FALSE;
+        item.popup = popup;
+    } else {
+        item.id = static_cast<UINT>(nIDNewItem);
+    }
+    m_hMenu->items.push_back(std::move(item));
+    return TRUE;
+}
+
+BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pOwner) {
+    if (!IsMenu(m_hMenu))
+        return FALSE;
+    HMENU menu = m_hMenu;
+    if (pOwner && IsWindow(pOwner->GetSafeHwnd())) {
+        pOwner->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, FALSE));
+    }
+    if (!IsMenu(menu))
+        return FALSE;
+    PopupMenuHandler handler = Handler();
+    const UINT chosen = handler ? handler(menu->wrapper, x, y) : RunQtMenu(menu, x, y, nFlags);
+    if (chosen == 0)
+        return FALSE;
+    if (nFlags & TPM_RETURNCMD)
+        return static_cast<BOOL>(chosen);
+    if (pOwner && !(nFlags & TPM_NONOTIFY)) {
+        ::PostMessage(pOwner->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(chosen), 0),
+                      0);
+    }
+    return TRUE;
+}
+
+// ---- the menus of a window ------------------------------------------------------------
+
+static void RebuildMenuBar(HWND hwnd) {
+    auto* frame = dynamic_cast<FrameWidget*>(FrameOf(hwnd));
+    if (!frame)
+        return;
+    if (!IsMenu(hwnd->menu)) {
+        frame->SetMenuBar(nullptr);
+        return;
+    }
+    auto* bar = new QMenuBar;
+    for (const MenuItem& item : hwnd->menu->items) {
+        if (!item.popup)
+            continue;
+        QMenu* qmenu = bar->addMenu(QString::fromUtf8(item.text.GetString()));
+        HMENU popup = item.popup;
+        // The popup is built afresh each time, after the window has set its checks.
+        QObject::connect(qmenu, &QMenu::aboutToShow, [qmenu, popup, hwnd] {
+            qmenu->clear();
+            if (!IsLive(hwnd) || !IsMenu(popup))
+                return;
+            Dispatch(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+            static UINT ignored = 0;
+            for (const MenuItem& sub : popup->items) {
+                if (sub.popup || (sub.flags & MF_SEPARATOR)) {
+                    AddItem(qmenu, sub, &ignored);
+                    continue;
+                }
+                QAction* action = qmenu->addAction(QString::fromUtf8(sub.text.GetString()));
+                action->setCheckable((sub.flags & MF_CHECKED) != 0);
+                action->setChecked((sub.flags & MF_CHECKED) != 0);
+                action->setEnabled(!(sub.flags & (MF_GRAYED | MF_DISABLED)));
+                const UINT id = sub.id;
+                QObject::connect(action, &QAction::triggered, [hwnd, id] {
+                    PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+                });
+            }
+        });
+    }
+    const QSize client = hwnd->widget ? hwnd->widget->size() : QSize();
+    frame->SetMenuBar(bar);
+    // The client area keeps its size; the frame grows by the bar.
+    frame->resize(client.width(), client.height() + frame->MenuBarHeight());
+    frame->LayoutChildren();
+}
+
+CMenu* CWnd::GetMenu() const {
+    return IsLive(m_hWnd) ? CMenu::FromHandle(m_hWnd->menu) : nullptr;
+}
+
+BOOL CWnd::SetMenu(UINT menuId) {
+    if (!IsTopLevel(m_hWnd))
+        return FALSE;
+    const MenuTemplate* t = res::FindMenuTemplate(menuId);
+    if (!t)
+        return FALSE;
+    FreeMenu(m_hWnd->menu);
+    m_hWnd->menu = BuildMenu(t->items);
+    RebuildMenuBar(m_hWnd);
+    return TRUE;
+}
+
+void CWnd::DrawMenuBar() {
+    if (IsTopLevel(m_hWnd))
+        RebuildMenuBar(m_hWnd);
+}
+
+// The system menu: the window commands, shown with Alt+Space since the
+// window manager's own menu cannot be extended.
+CMenu* CWnd::GetSystemMenu(BOOL bRevert) const {
+    HWND hwnd = m_hWnd;
+    if (!IsTopLevel(hwnd) || !(hwnd->style & WS_SYSMENU))
+        return nullptr;
+    if (bRevert) {
+        FreeMenu(hwnd->systemMenu);
+        hwnd->systemMenu = nullptr;
+        return nullptr;
+    }
+    if (!IsMenu(hwnd->systemMenu)) {
+        HMENU menu = NewMenu();
+        auto add = [menu](const char* text, UINT id, UINT flags = 0) {
+            menu->items.push_back(MenuItem{text, id, flags, nullptr});
+        };
+        add("元のサイズに戻す(&R)", SC_RESTORE);
+        add("移動(&M)", SC_MOVE);
+        add("サイズ変更(&S)", SC_SIZE, (hwnd->style & WS_THICKFRAME) ? 0 : MF_GRAYED);
+        add("最小化(&N)", SC_MINIMIZE, (hwnd->style & WS_MINIMIZEBOX) ? 0 : MF_GRAYED);
+        add("最大化(&X)", SC_MAXIMIZE, (hwnd->style & WS_MAXIMIZEBOX) ? 0 : MF_GRAYED);
+        add("", 0, MF_SEPARATOR);
+        add("閉じる(&C)\tAlt+F4", SC_CLOSE, MF_DEFAULT);
+        hwnd->systemMenu = menu;
+    }
+    return CMenu::FromHandle(hwnd->systemMenu);
+}
