@@ -51,7 +51,7 @@ public:
     Map::const_iterator end() const { return m_map.end(); }
 
 private:
-    bool AskToSave(CImageWnd* pWnd);
+    bool AskToSave(const CString& path, CImageWnd* pWnd);
     void RemoveEntry(Map::iterator it);
 
     Map m_map;

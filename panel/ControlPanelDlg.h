@@ -35,6 +35,8 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnInitDialog() override;
+    // Closes every image without a question before the panel's window goes.
+    BOOL DestroyWindow() override;
     void OnDestroy() override;
     BOOL OnHelpInfo(HELPINFO* pHelpInfo) override;
 
@@ -92,9 +94,13 @@ public:
     bool m_bMeasurePushed = false;
     CComboBox m_cbImages;
     HICON m_hIcon = nullptr;
+    // The application object's start-up project: opened at initialisation,
+    // then emptied. Null when the panel runs without one.
+    CString* m_pStartupProject = nullptr;
 
 private:
     void CreateStatusBar();
+    void ShowClock();
     void MapCommands();
     void SetTrayTip(const CString& tip);
     // The tool-bar window looked up again and kept in m_hToolBarWnd.
