@@ -29,9 +29,21 @@ int TickLength(int j) {
     return 5;
 }
 
+// A segment from (x0, y0) to (x1, y1) without its last pixel. Axis-aligned
+// segments are drawn toward growing coordinates over the same pixels, so that
+// the ruler's ticks and caps do not depend on the direction the drawing
+// backend prefers for leaving out an end pixel.
 void DrawSegment(CDC* pDC, int x0, int y0, int x1, int y1) {
-    pDC->MoveTo(x0, y0);
-    pDC->LineTo(x1, y1);
+    if (x0 == x1 && y1 < y0) {
+        pDC->MoveTo(x0, y1 + 1);
+        pDC->LineTo(x0, y0 + 1);
+    } else if (y0 == y1 && x1 < x0) {
+        pDC->MoveTo(x1 + 1, y0);
+        pDC->LineTo(x0 + 1, y0);
+    } else {
+        pDC->MoveTo(x0, y0);
+        pDC->LineTo(x1, y1);
+    }
 }
 
 }  // namespace
