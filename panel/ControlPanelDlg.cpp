@@ -121,6 +121,8 @@ BOOL CControlPanelDlg::OnInitDialog() {
     m_bMeasureMode = false;
     LoadSettingsFile();
     NotifyUnitLabels();
+    // Handled once initialisation is over: the panel steps aside for the images.
+    PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
     if (m_pStartupProject && !m_pStartupProject->IsEmpty()) {
         const CString project = *m_pStartupProject;
         OpenProjectFile(project);
@@ -366,9 +368,9 @@ CString CControlPanelDlg::GetProgramFolder() {
 }
 
 void CControlPanelDlg::LoadSettingsFile() {
-    ::LoadSettingsFile(m_template);
+    m_settings.Load(m_template);
 }
 
 void CControlPanelDlg::SaveSettingsFile() {
-    ::SaveSettingsFile(m_template);
+    m_settings.Save(m_template);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/ImageRecord.h"
+#include "persist/SettingsFile.h"
 #include "platform/ComboBox.h"
 #include "platform/Dialog.h"
 #include "platform/Handles.h"
@@ -97,6 +98,8 @@ public:
     // The application object's start-up project: opened at initialisation,
     // then emptied. Null when the panel runs without one.
     CString* m_pStartupProject = nullptr;
+    // Where the settings template is read from and written to.
+    CSettingsFile m_settings;
 
 private:
     void CreateStatusBar();
