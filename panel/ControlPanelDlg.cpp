@@ -6,6 +6,8 @@
 
 #include <ctime>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/ImageTable.h"
 #include "persist/SettingsFile.h"
@@ -14,6 +16,7 @@
 #include "platform/DDX.h"
 #include "platform/Icon.h"
 #include "platform/Keys.h"
+#include "platform/MessageBox.h"
 #include "platform/WindowStyles.h"
 #include "res/StringTable.h"
 #include "view/ImageWnd.h"
@@ -56,9 +59,18 @@ constexpr UINT IDC_LOAD_IMAGE = 1018;
 constexpr UINT IDC_OPEN = 1066;
 constexpr UINT IDC_SAVE = 1067;
 constexpr UINT ID_TB_MEASURE = 40008;
+constexpr UINT ID_WRITE_COMMENT = 32783;
+constexpr UINT ID_MEASURE_SETTINGS = 32791;
+constexpr UINT ID_GRID_SETTINGS = 32804;
+constexpr UINT ID_RULER_SETTINGS = 32807;
+constexpr UINT ID_EXIT = 32774;
+constexpr UINT ID_TB_EXIT = 40019;
 
 constexpr const char* kShownImagesFormat = "現在表示されている画像数：　%d";
 constexpr const char* kCurrentImageTip = "現在使っている画像は%s。";
+constexpr const char* kExitQuestion = "を終了しますか？";
+// Begins with an ideographic space; the image's title comes first.
+constexpr const char* kSaveQuestion = "　距離データへの変更を保存しますか？";
 
 }  // namespace
 
@@ -88,6 +100,14 @@ void CControlPanelDlg::MapCommands() {
     MapCommand(ID_ADD_RULER, [this] { OnAddRuler(); });
     MapCommand(ID_MEASURE_MODE, [this] { OnMeasureMode(); });
     MapCommand(ID_TB_MEASURE, [this] { ToggleMeasureMode(); });
+    MapCommand(ID_WRITE_COMMENT, [this] { OnWriteComment(); });
+    MapCommand(IDC_COMMENT, [this] { OnWriteComment(); });
+    MapCommand(ID_MEASURE_SETTINGS, [this] { OnMeasureSettings(); });
+    MapCommand(IDC_OPTIONS, [this] { OnMeasureSettings(); });
+    MapCommand(ID_GRID_SETTINGS, [this] { OnGridSettings(); });
+    MapCommand(ID_RULER_SETTINGS, [this] { OnRulerSettings(); });
+    MapCommand(ID_EXIT, [this] { OnExit(); });
+    MapCommand(ID_TB_EXIT, [this] { OnExit(); });
     MapMessage(WM_TIMER, [this](WPARAM id, LPARAM) -> LRESULT {
         if (id == kTimerClock)
             ShowClock();
@@ -312,9 +332,53 @@ void CControlPanelDlg::OnAddRuler() {
         wnd->ToggleAddingRuler();
 }
 
+void CControlPanelDlg::OnWriteComment() {
+    if (CImageWnd* wnd = GetCurrentImageWnd())
+        wnd->ShowComment();
+}
+
+void CControlPanelDlg::OnMeasureSettings() {
+    if (CImageWnd* wnd = GetCurrentImageWnd())
+        wnd->ShowMeasureSettings();
+}
+
+void CControlPanelDlg::OnGridSettings() {
+    if (CImageWnd* wnd = GetCurrentImageWnd())
+        wnd->ShowGridSettings();
+}
+
+void CControlPanelDlg::OnRulerSettings() {
+    if (CImageWnd* wnd = GetCurrentImageWnd())
+        wnd->ShowRulerSettings();
+}
+
 void CControlPanelDlg::OnMeasureMode() {
     ToggleMeasureMode();
     NotifyMeasureMode();
+}
+
+// ---- exit -------------------------------------------------------------------------------
+
+// A save that fails or is cancelled does not stop the exit.
+void CControlPanelDlg::OnExit() {
+    SetActiveWindow();
+    std::vector<std::pair<CString, CImageWnd*>> entries;
+    if (m_pImageTable)
+        entries.assign(m_pImageTable->begin(), m_pImageTable->end());
+    const CString question = res::LoadString(res::IDS_PRODUCT_NAME) + kExitQuestion;
+    if (AfxMessageBox(question, MB_YESNO) != IDYES)
+        return;
+    for (const auto& entry : entries) {
+        // The save questions run message loops: look each image up again.
+        CImageRecord* record = m_pImageTable ? m_pImageTable->GetRecord(entry.first) : nullptr;
+        if (!record || !record->IsDataModified())
+            continue;
+        if (AfxMessageBox(record->GetTitle() + kSaveQuestion, MB_YESNO) == IDYES)
+            SaveImage(entry.first, false);
+        else
+            record->SetDataModified(false);
+    }
+    CDialog::OnOK();
 }
 
 // ---- tool-bar link ---------------------------------------------------------------------

@@ -123,6 +123,12 @@ private:
     void OnMoveGrid();
     void OnAddRuler();
     void OnMeasureMode();
+    void OnWriteComment();
+    void OnMeasureSettings();
+    void OnGridSettings();
+    void OnRulerSettings();
+    // The exit confirmation: once for the program, then for each modified image.
+    void OnExit();
 
     CString m_strTrayTip;
 };

@@ -102,6 +102,48 @@ TEST_F(ControlPanelTest, UnitLabelsInvertEveryImageByItselfAndTheTemplateFollows
     EXPECT_FALSE(m_panel->m_template.GetShowUnit());
 }
 
+TEST_F(ControlPanelTest, ExitAsksOnceAndThenForEachModifiedImageInKeyOrder) {
+    CImageWnd* b = Open(Picture("b.tif", 100, 100));
+    CImageWnd* a = Open(Picture("a.tif", 100, 100));
+    CImageWnd* c = Open(Picture("c.tif", 100, 100));
+    ASSERT_TRUE(a && b && c);
+    const std::string project = m_folder / "a.cld";
+    a->m_pRecord->SetProjectPath(project.c_str());
+    a->m_pRecord->SetDataModified(true);
+    b->m_pRecord->SetDataModified(true);
+
+    harness::Script script;
+    script.ExpectMessageBox("Mensora Viewerを終了しますか？", IDNO);
+    m_panel->SendMessage(WM_COMMAND, 32774);
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(a->m_pRecord->IsDataModified() && b->m_pRecord->IsDataModified());
+    EXPECT_TRUE(m_panel->IsWindowVisible());
+
+    script.ExpectMessageBox("Mensora Viewerを終了しますか？", IDYES);
+    script.ExpectMessageBox("a.tif　距離データへの変更を保存しますか？", IDYES);
+    script.ExpectMessageBox("b.tif　距離データへの変更を保存しますか？", IDNO);
+    m_panel->SendMessage(WM_COMMAND, 32774);
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(std::filesystem::exists(project));
+    EXPECT_FALSE(a->m_pRecord->IsDataModified());
+    EXPECT_FALSE(b->m_pRecord->IsDataModified());
+    EXPECT_FALSE(m_panel->IsWindowVisible()) << "the panel's run has ended";
+}
+
+TEST_F(ControlPanelTest, DestroyingThePanelClosesModifiedImagesWithoutAQuestion) {
+    CImageWnd* wnd = Open(Picture("plan.tif", 100, 100));
+    ASSERT_NE(wnd, nullptr);
+    wnd->m_pRecord->SetDataModified(true);
+    const HWND hwnd = wnd->GetSafeHwnd();
+    harness::Script script;  // any question would fail the test
+    m_panel->DestroyWindow();
+    harness::ProcessEvents();
+    EXPECT_TRUE(script.Done());
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(m_panel->m_pImageTable, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(m_folder / "Mensora Viewer.ini"));
+}
+
 TEST(ViewerAppTest, AProjectOnTheCommandLineIsANameEndingInCldInAnyCase) {
     struct Case {
         const char* name;
