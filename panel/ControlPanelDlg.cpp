@@ -141,8 +141,9 @@ BOOL CControlPanelDlg::OnInitDialog() {
     m_bMeasureMode = false;
     LoadSettingsFile();
     NotifyUnitLabels();
-    // Handled once initialisation is over: the panel steps aside for the images.
-    PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    // The panel stays in view: it hides behind the notification-area icon
+    // only once that icon exists, since a minimised owner would take its
+    // image windows with it.
     if (m_pStartupProject && !m_pStartupProject->IsEmpty()) {
         const CString project = *m_pStartupProject;
         OpenProjectFile(project);
