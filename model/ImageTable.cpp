@@ -148,9 +148,14 @@ CImageRecord* CImageTable::GetRecord(const CString& path) const {
     return pWnd ? pWnd->m_pRecord : nullptr;
 }
 
+// The focus goes with the activation, as it does for a top-level window, so
+// that the window reports itself as the current image.
 void CImageTable::ActivateImage(const CString& path) {
-    if (CImageWnd* pWnd = FindImageWindow(path))
-        pWnd->SetFocus();
+    CImageWnd* pWnd = FindImageWindow(path);
+    if (!pWnd)
+        return;
+    pWnd->SetActiveWindow();
+    pWnd->SetFocus();
 }
 
 void CImageTable::RedrawImage(const CString& path) {

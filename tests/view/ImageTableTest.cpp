@@ -154,3 +154,22 @@ TEST_F(ImageTableTest, AWindowDestroyedFromOutsideLeavesTheTableOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImageTableTest, ClosingOneOfSeveralMakesTheFirstKeyCurrent) {
+    const std::string a = Picture("a.tif", 100, 100);
+    const std::string b = Picture("b.tif", 100, 100);
+    const std::string c = Picture("c.tif", 100, 100);
+    for (const std::string& path : {b, c, a})
+        ASSERT_NE(Open(path), nullptr);
+    Table().ActivateImage(c.c_str());
+    harness::ProcessEvents();
+    ASSERT_EQ(m_panel->m_strCurrentImage, c.c_str());
+    EXPECT_TRUE(Table().CloseImage(c.c_str()));
+    harness::ProcessEvents();
+    EXPECT_EQ(m_panel->m_strCurrentImage, a.c_str());
+    EXPECT_EQ(m_panel->m_cbImages.GetCount(), 2);
+}
+
+}  // namespace
