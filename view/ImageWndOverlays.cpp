@@ -29,20 +29,35 @@ int TickLength(int j) {
     return 5;
 }
 
-// A segment from (x0, y0) to (x1, y1) without its last pixel. Axis-aligned
-// segments are drawn toward growing coordinates over the same pixels, so that
-// the ruler's ticks and caps do not depend on the direction the drawing
-// backend prefers for leaving out an end pixel.
-void DrawSegment(CDC* pDC, int x0, int y0, int x1, int y1) {
-    if (x0 == x1 && y1 < y0) {
-        pDC->MoveTo(x0, y1 + 1);
-        pDC->LineTo(x0, y0 + 1);
-    } else if (y0 == y1 && x1 < x0) {
-        pDC->MoveTo(x1 + 1, y0);
-        pDC->LineTo(x0 + 1, y0);
-    } else {
+// The one-pixel segment from (x0, y0) to (x1, y1) without its last pixel, in
+// pen. An axis-aligned segment of a solid pen covers exactly a one-pixel-wide
+// rectangle, which is filled instead: the grid and the rulers are drawn on
+// every pointer move, and filling is far cheaper than stroking. Other
+// axis-aligned segments are drawn toward growing coordinates over the same
+// pixels, so that no pixel depends on the direction the drawing backend
+// prefers for leaving out an end pixel.
+void DrawSegment(CDC* pDC, const CPen& pen, int x0, int y0, int x1, int y1) {
+    const bool vertical = x0 == x1;
+    const bool horizontal = y0 == y1;
+    if (!vertical && !horizontal) {
         pDC->MoveTo(x0, y0);
         pDC->LineTo(x1, y1);
+        return;
+    }
+    // The covered pixels as a half-open range along the segment.
+    const int from = vertical ? (y1 < y0 ? y1 + 1 : y0) : (x1 < x0 ? x1 + 1 : x0);
+    const int to = vertical ? (y1 < y0 ? y0 + 1 : y1) : (x1 < x0 ? x0 + 1 : x1);
+    if (from >= to)
+        return;
+    if (pen.GetStyle() == PS_SOLID && pen.GetWidth() <= 1) {
+        const CRect covered = vertical ? CRect(x0, from, x0 + 1, to) : CRect(from, y0, to, y0 + 1);
+        pDC->FillSolidRect(covered, pen.GetColor());
+    } else if (vertical) {
+        pDC->MoveTo(x0, from);
+        pDC->LineTo(x0, to);
+    } else {
+        pDC->MoveTo(from, y0);
+        pDC->LineTo(to, y0);
     }
 }
 
@@ -100,7 +115,8 @@ void CImageWnd::DrawMeasurementInProgress(CDC* pDC) {
     GetCursorPos(q);
     ScreenToClient(q);
     // The rubber band keeps the painting context's own pen.
-    DrawSegment(pDC, p0.x, p0.y, q.x, q.y);
+    pDC->MoveTo(p0);
+    pDC->LineTo(q.x, q.y);
     C2DCoordinate c;
     if (ClientPointToCoordinate(CPoint(q.x, q.y), c))
         pDC->TextOut(q.x + kLiveLengthGap, q.y, FormatLiveLength(point, c));
@@ -144,12 +160,12 @@ void CImageWnd::DrawGrid(CDC* pDC, double spacing, int unit, COLORREF color, int
     const double vh = m_rcView.Height();
     auto horizontal = [&](double y) {
         if (y > -1.0 && y < vh)
-            DrawSegment(pDC, TruncateToInt(left), TruncateToInt(y), TruncateToInt(right),
+            DrawSegment(pDC, pen, TruncateToInt(left), TruncateToInt(y), TruncateToInt(right),
                         TruncateToInt(y));
     };
     auto vertical = [&](double x) {
         if (x > -1.0 && x < vw)
-            DrawSegment(pDC, TruncateToInt(x), TruncateToInt(top), TruncateToInt(x),
+            DrawSegment(pDC, pen, TruncateToInt(x), TruncateToInt(top), TruncateToInt(x),
                         TruncateToInt(bottom));
     };
     // From the origin outward: first toward the top (left), then toward the
@@ -199,31 +215,33 @@ bool CImageWnd::RulerTouchesImage(int x, int y, double length, bool vertical) {
     return false;
 }
 
-void CImageWnd::DrawRulerBody(CDC* pDC, int x, int y, double length, bool vertical) {
+void CImageWnd::DrawRulerBody(CDC* pDC, const CPen& pen, int x, int y, double length,
+                              bool vertical) {
     const int w = kRulerWidth;
     if (vertical) {
         const int end = TruncateToInt(y + length);
-        DrawSegment(pDC, x, y, x, end);
-        DrawSegment(pDC, x, y, x + w, y);
-        DrawSegment(pDC, x, end, x + w, end);
-        DrawSegment(pDC, x + w, y, x + w, end);
+        DrawSegment(pDC, pen, x, y, x, end);
+        DrawSegment(pDC, pen, x, y, x + w, y);
+        DrawSegment(pDC, pen, x, end, x + w, end);
+        DrawSegment(pDC, pen, x + w, y, x + w, end);
     } else {
         const int end = TruncateToInt(x + length);
-        DrawSegment(pDC, x, y, end, y);
-        DrawSegment(pDC, x, y, x, y - w);
-        DrawSegment(pDC, end, y, end, y - w);
-        DrawSegment(pDC, x, y - w, end, y - w);
+        DrawSegment(pDC, pen, x, y, end, y);
+        DrawSegment(pDC, pen, x, y, x, y - w);
+        DrawSegment(pDC, pen, end, y, end, y - w);
+        DrawSegment(pDC, pen, x, y - w, end, y - w);
     }
 }
 
-void CImageWnd::DrawRulerTicks(CDC* pDC, int x, int y, int count, double step, bool vertical) {
+void CImageWnd::DrawRulerTicks(CDC* pDC, const CPen& pen, int x, int y, int count, double step,
+                               bool vertical) {
     for (int j = 1; j <= count; ++j) {
         const int along = TruncateToInt(j * step);
         const int len = TickLength(j);
         if (vertical)
-            DrawSegment(pDC, x, y + along, x + len, y + along);
+            DrawSegment(pDC, pen, x, y + along, x + len, y + along);
         else
-            DrawSegment(pDC, x + along, y, x + along, y - len);
+            DrawSegment(pDC, pen, x + along, y, x + along, y - len);
     }
 }
 
@@ -240,9 +258,9 @@ void CImageWnd::DrawRulerShape(CDC* pDC, const RulerEntry& ruler, int x, int y, 
         pDC->TextOut(x + kRulerWidth + 1, y + half, label);
     else
         pDC->TextOut(x + half, y + 1, label);
-    DrawRulerBody(pDC, x, y, length, ruler.m_bVertical);
+    DrawRulerBody(pDC, pen, x, y, length, ruler.m_bVertical);
     if (tick < length && tick >= 1.0)
-        DrawRulerTicks(pDC, x, y, TruncateToInt(n), tick, ruler.m_bVertical);
+        DrawRulerTicks(pDC, pen, x, y, TruncateToInt(n), tick, ruler.m_bVertical);
     pDC->SelectObject(previous);
     Invalidate(FALSE);
 }
