@@ -106,6 +106,7 @@ void CControlPanelDlg::MapCommands() {
     MapCommand(IDC_OPTIONS, [this] { OnMeasureSettings(); });
     MapCommand(ID_GRID_SETTINGS, [this] { OnGridSettings(); });
     MapCommand(ID_RULER_SETTINGS, [this] { OnRulerSettings(); });
+    MapNotify(IDC_IMAGES, CBN_SELENDOK, [this] { OnImageSelected(); });
     MapCommand(ID_EXIT, [this] { OnExit(); });
     MapCommand(ID_TB_EXIT, [this] { OnExit(); });
     MapMessage(WM_TIMER, [this](WPARAM id, LPARAM) -> LRESULT {
@@ -248,6 +249,14 @@ void CControlPanelDlg::SyncImageSelector(int action, const CString& title) {
         }
         m_strCurrentImage = key;
     }
+}
+
+// The activated window then reports itself as the current image.
+void CControlPanelDlg::OnImageSelected() {
+    CString key;
+    m_pImageTable->GetPathAt(m_cbImages.GetCurSel(), key);
+    m_pImageTable->ActivateImage(key);
+    m_strCurrentImage = key;
 }
 
 void CControlPanelDlg::EnableImageControls(bool enable) {

@@ -123,6 +123,8 @@ private:
     void OnMoveGrid();
     void OnAddRuler();
     void OnMeasureMode();
+    // The user picked an item of the image selector.
+    void OnImageSelected();
     void OnWriteComment();
     void OnMeasureSettings();
     void OnGridSettings();

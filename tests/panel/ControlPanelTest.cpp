@@ -77,6 +77,40 @@ TEST_F(ControlPanelTest, AProjectOpensWithItsLinesRulersAndCommentAndSavesBackOn
     EXPECT_TRUE(script.Done());
 }
 
+TEST_F(ControlPanelTest, TheOpenImageCommandOpensEachFileOnceAndCountsIt) {
+    const std::string image = Picture("plan.tif", 100, 100);
+    CWnd* save = m_panel->GetDlgItem(1067);
+    ASSERT_NE(save, nullptr);
+    EXPECT_FALSE(save->IsWindowEnabled());
+    harness::Script script;
+    script.ExpectFileDialog(true, image.c_str());
+    m_panel->SendMessage(WM_COMMAND, 32788);
+    EXPECT_EQ(Table().GetCount(), 1);
+    EXPECT_EQ(m_panel->GetShownImages(), 1);
+    EXPECT_EQ(m_panel->m_strCurrentImage, image.c_str());
+    EXPECT_TRUE(save->IsWindowEnabled());
+    EXPECT_TRUE(m_panel->GetDlgItem(1003)->IsWindowEnabled());
+
+    script.ExpectFileDialog(true, image.c_str());
+    script.ExpectMessageBox("画像は既に開かれています。");
+    m_panel->SendMessage(WM_COMMAND, 32788);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(Table().GetCount(), 1);
+    EXPECT_EQ(m_panel->GetShownImages(), 1);
+}
+
+TEST_F(ControlPanelTest, PickingASelectorItemMakesItsImageCurrent) {
+    const std::string a = Picture("a.tif", 100, 100);
+    const std::string b = Picture("b.tif", 100, 100);
+    ASSERT_TRUE(Open(b) && Open(a));
+    ASSERT_EQ(m_panel->m_strCurrentImage, a.c_str());
+    m_panel->m_cbImages.SetCurSel(1);
+    m_panel->SendMessage(WM_COMMAND, MAKEWPARAM(1003, CBN_SELENDOK),
+                         reinterpret_cast<LPARAM>(m_panel->m_cbImages.GetSafeHwnd()));
+    EXPECT_EQ(m_panel->m_strCurrentImage, b.c_str());
+    EXPECT_EQ(CWnd::GetActiveWindow(), Table().FindImageWindow(b.c_str()));
+}
+
 TEST_F(ControlPanelTest, AProjectWithoutRulersLeavesTheRulerDisplayOff) {
     const std::string image = Picture("plan.tif", 400, 300);
     const std::string project = m_folder / "plan.cld";
