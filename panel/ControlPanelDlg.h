@@ -105,11 +105,12 @@ private:
     void CreateStatusBar();
     void ShowClock();
     void MapCommands();
+    // The notification-area icon comes with the tray base; until then the
+    // panel keeps its tip.
     void SetTrayTip(const CString& tip);
     // The tool-bar window looked up again and kept in m_hToolBarWnd.
     HWND FindToolBar();
     void SendToolBarCommand(UINT command, LPARAM value);
-    bool SetRecordUnitLabels(const CString& key, bool show);
     // The project flow once the file is read.
     bool OpenReadProject(const CString& projectPath, const CString& imagePath,
                          const CMeasurementSet& set, const CString& comment,
