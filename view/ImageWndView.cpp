@@ -2,14 +2,12 @@
 // off-screen frame, painting and the status texts.
 
 #include <algorithm>
-#include <cstdint>
 
 #include "model/Truncation.h"
 #include "model/Units.h"
 #include "platform/ClientDC.h"
 #include "platform/MessageBox.h"
 #include "platform/PaintDC.h"
-#include "platform/PixelBuffer.h"
 #include "view/ImageWnd.h"
 
 namespace {
@@ -22,20 +20,6 @@ constexpr const char* kNoBitmap = "ビットマップの作成に失敗しまし
 constexpr int kScalePane = 1;
 constexpr int kSizePane = 2;
 constexpr int kUnitPane = 3;
-
-// Fills a rectangle of the frame black; r in frame pixels, clipped to it.
-void FillBlack(const PixelBuffer& frame, CRect r) {
-    r.left = std::max<LONG>(r.left, 0);
-    r.top = std::max<LONG>(r.top, 0);
-    r.right = std::min<LONG>(r.right, frame.width);
-    r.bottom = std::min<LONG>(r.bottom, frame.height);
-    if (r.IsRectEmpty())
-        return;
-    for (int y = r.top; y < r.bottom; ++y) {
-        std::uint32_t* row = frame.Row(y);
-        std::fill(row + r.left, row + r.right, 0xFF000000u);
-    }
-}
 
 }  // namespace
 
@@ -206,13 +190,14 @@ bool CImageWnd::PrepareFrame(CDC* pWindowDC) {
 }
 
 void CImageWnd::ClearFrameOutside(const CRect& dst) {
-    PixelBuffer frame;
-    if (!GetDCPixelBuffer(m_memDC.GetSafeHdc(), frame))
-        return;
-    FillBlack(frame, CRect(0, 0, frame.width, dst.top));
-    FillBlack(frame, CRect(0, dst.bottom, frame.width, frame.height));
-    FillBlack(frame, CRect(0, dst.top, dst.left, dst.bottom));
-    FillBlack(frame, CRect(dst.right, dst.top, frame.width, dst.bottom));
+    const int w = m_rcView.Width();
+    const int h = m_rcView.Height();
+    const CRect bands[] = {CRect(0, 0, w, dst.top), CRect(0, dst.bottom, w, h),
+                           CRect(0, dst.top, dst.left, dst.bottom),
+                           CRect(dst.right, dst.top, w, dst.bottom)};
+    for (const CRect& band : bands)
+        if (!band.IsRectEmpty())
+            m_memDC.FillSolidRect(band, RGB(0, 0, 0));
 }
 
 void CImageWnd::DrawImageAndLines() {
