@@ -2,9 +2,13 @@
 // labels, and the measurement in progress. All positions are client pixels,
 // reached from image pixels through ToClient's translation and scale.
 
+#include <algorithm>
+#include <climits>
+
 #include "model/MeasurementSet.h"
 #include "platform/DC.h"
 #include "platform/Pen.h"
+#include "platform/PixelBuffer.h"
 
 namespace {
 
@@ -13,6 +17,21 @@ constexpr int kLineMarkerSize = 3;
 constexpr int kPendingMarkerSize = 5;
 constexpr int kLabelModeHidden = 2;
 constexpr int kLabelModeAll = 0;
+
+// The drawing surface in client pixels, for skipping what cannot show on it;
+// unbounded where the device context does not tell its size.
+CRect SurfaceOf(CDC* pDC) {
+    PixelBuffer pixels;
+    if (GetDCPixelBuffer(pDC->GetSafeHdc(), pixels))
+        return CRect(0, 0, pixels.width, pixels.height);
+    return CRect(INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2);
+}
+
+// Whether anything inside the box (inclusive corners) can land on the surface.
+bool Touches(const CRect& surface, int left, int top, int right, int bottom) {
+    return right >= surface.left && left < surface.right && bottom >= surface.top &&
+           top < surface.bottom;
+}
 
 }  // namespace
 
@@ -28,6 +47,9 @@ void CMeasurementSet::DrawLines(CDC* pDC, const C2DCoordinate& translation, doub
                                 double ky) const {
     if (m_nLabelMode == kLabelModeHidden)
         return;
+    // At high zooms most lines lie beyond the frame; what cannot show there
+    // is not drawn at all.
+    const CRect surface = SurfaceOf(pDC);
     for (const auto& entry : m_lines) {
         const CDistanceLine& line = entry.second;
         C2DLineSegment segment;
@@ -43,11 +65,18 @@ void CMeasurementSet::DrawLines(CDC* pDC, const C2DCoordinate& translation, doub
         CPoint pb;
         ToClient(a, pa, translation, kx, ky);
         ToClient(b, pb, translation, kx, ky);
-        DrawEndMarker(pDC, pa.x, pa.y, kLineMarkerSize);
-        DrawEndMarker(pDC, pb.x, pb.y, kLineMarkerSize);
-        pDC->MoveTo(pa);
-        pDC->LineTo(pb);
-        if (m_nLabelMode == kLabelModeAll || line.IsSelected())
+        for (const CPoint& p : {pa, pb})
+            if (Touches(surface, p.x - kLineMarkerSize, p.y - 2 * kLineMarkerSize,
+                        p.x + kLineMarkerSize, p.y))
+                DrawEndMarker(pDC, p.x, p.y, kLineMarkerSize);
+        if (Touches(surface, std::min(pa.x, pb.x), std::min(pa.y, pb.y), std::max(pa.x, pb.x),
+                    std::max(pa.y, pb.y))) {
+            pDC->MoveTo(pa);
+            pDC->LineTo(pb);
+        }
+        // A label grows right and down from its corner.
+        const bool labelShows = pb.x < surface.right && pb.y < surface.bottom;
+        if ((m_nLabelMode == kLabelModeAll || line.IsSelected()) && labelShows)
             pDC->TextOut(pb.x, pb.y, FormatLength(length));
         pDC->SelectObject(previous);
     }

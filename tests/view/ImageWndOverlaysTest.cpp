@@ -75,6 +75,17 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{1.0, {300, 100}, {600, 100}, {50, 50}, {350, 50}},
                     LineCase{2.0, {400, 200}, {580, 200}, {50, 100}, {410, 100}}));
 
+TEST_F(ImageWndOverlays, LinesLeavingOrCrossingTheViewAreDrawnInside) {
+    Open(1000, 500, 254, 254, 500, 400);
+    AddLine({400, 220}, {1000, 220});  // from (50, 140) out past the right edge
+    AddLine({300, 240}, {700, 240});   // from (-150, 180) to (650, 180): both ends outside
+    View(2.0);
+    EXPECT_EQ(Frame(*m_wnd, 499, 140), kRed);
+    EXPECT_EQ(Frame(*m_wnd, 0, 180), kRed);
+    EXPECT_EQ(Frame(*m_wnd, 250, 180), kRed);
+    EXPECT_EQ(Frame(*m_wnd, 499, 180), kRed);
+}
+
 TEST_F(ImageWndOverlays, LabelModesAndSelection) {
     Open(1000, 500, 254, 254, 500, 400);  // fitted at 0.5: image (x, y) at (x / 2, 75 + y / 2)
     AddLine({100, 100}, {300, 100});      // client (50, 125) to (150, 125)
