@@ -2,7 +2,9 @@
 // measurement in progress (through the measurement set), rulers, the ruler
 // at the pointer, the grid and the comment. Everything is in client pixels.
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "model/Truncation.h"
 #include "model/Units.h"
@@ -235,7 +237,14 @@ void CImageWnd::DrawRulerBody(CDC* pDC, const CPen& pen, int x, int y, double le
 
 void CImageWnd::DrawRulerTicks(CDC* pDC, const CPen& pen, int x, int y, int count, double step,
                                bool vertical) {
-    for (int j = 1; j <= count; ++j) {
+    // Only the ticks that can land in the view are drawn: a short tick
+    // spacing at a high zoom would otherwise walk far beyond it.
+    const double anchor = vertical ? y : x;
+    const double extent = vertical ? m_rcView.Height() : m_rcView.Width();
+    const double first = std::max(1.0, std::floor((-anchor - 1.0) / step));
+    const double last =
+        std::min(static_cast<double>(count), std::ceil((extent - anchor + 1.0) / step));
+    for (int j = static_cast<int>(first); j <= last; ++j) {
         const int along = TruncateToInt(j * step);
         const int len = TickLength(j);
         if (vertical)
@@ -311,16 +320,23 @@ void CImageWnd::DrawRulerAtPointer(CDC* pDC, double length, double tick, int uni
 void CImageWnd::DrawComment(CDC* pDC) {
     if (!m_pRecord)
         return;
-    CString text = m_pRecord->GetComment();
+    const std::string& text = m_pRecord->GetComment().str();
     const int b = m_rcView.bottom;
-    // From the last line upward; an empty line keeps its place.
+    const int lineHeight = pDC->GetTextExtent("A").cy;
+    // From the last line upward; an empty line keeps its place. Lines above
+    // the view are not written: every earlier line would lie higher still.
+    size_t end = text.size();
     for (int i = 0;; ++i) {
-        const int cr = text.ReverseFind('\r');
-        CString line = cr < 0 ? text : text.Mid(cr + 1);
-        line.Trim("\r\n");
-        pDC->TextOut(kCommentLeft, b - kCommentBottomGap - kCommentLineStep * i, line);
-        if (cr < 0)
+        const int y = b - kCommentBottomGap - kCommentLineStep * i;
+        if (y + lineHeight <= 0)
             break;
-        text = text.Left(cr);
+        const size_t cr = end == 0 ? std::string::npos : text.rfind('\r', end - 1);
+        const size_t start = cr == std::string::npos ? 0 : cr + 1;
+        CString line(text.substr(start, end - start));
+        line.Trim("\r\n");
+        pDC->TextOut(kCommentLeft, y, line);
+        if (cr == std::string::npos)
+            break;
+        end = cr;
     }
 }

@@ -189,6 +189,21 @@ TEST_F(ImageWndOverlays, RulerTicksAndLabel) {
     EXPECT_TRUE(FrameShowsText(*m_wnd, 552, 251, "105.000pixel"));
 }
 
+TEST_F(ImageWndOverlays, RulerReachingIntoTheViewKeepsItsTicksAtTheEdge) {
+    Open(1000, 500, 72, 72, 1000, 500);                    // zoom 1, image centre at (500, 250)
+    Record().SetRulers({Ruler(100, 10, false, -550, 0)});  // anchor at x = -50
+    m_wnd->m_bShowRulers = true;
+    m_wnd->Render();
+    // The fifth tick (8 long) falls on column 0, the sixth on 10, the cap on 50.
+    EXPECT_EQ(Frame(*m_wnd, 0, 243), kRed);
+    EXPECT_EQ(Frame(*m_wnd, 0, 242), kGrey);
+    EXPECT_EQ(Frame(*m_wnd, 10, 246), kRed);
+    EXPECT_EQ(Frame(*m_wnd, 10, 245), kGrey);
+    EXPECT_EQ(Frame(*m_wnd, 40, 246), kRed);
+    EXPECT_EQ(Frame(*m_wnd, 40, 245), kGrey);
+    EXPECT_EQ(Frame(*m_wnd, 50, 236), kRed);
+}
+
 TEST_F(ImageWndOverlays, RulersOffTheImageOrTooShortAreNotDrawn) {
     Open(1000, 500, 72, 72, 500, 400);  // fitted at 0.5: image (0, 75)-(500, 325)
     struct Case {
