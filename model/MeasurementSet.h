@@ -12,6 +12,8 @@
 #include "platform/String.h"
 #include "platform/Types.h"
 
+class CDC;
+
 class CMeasurementSet {
 public:
     CMeasurementSet();
@@ -74,6 +76,13 @@ public:
     // coordinate truncated toward zero.
     static void ToClient(const C2DVector& image, CPoint& client, const C2DCoordinate& translation,
                          double kx, double ky);
+
+    // Drawing in client pixels through ToClient's transform. The view library
+    // defines these, so that this library stays free of any window.
+    void DrawLines(CDC* pDC, const C2DCoordinate& translation, double kx, double ky) const;
+    void DrawPendingLine(CDC* pDC, const C2DCoordinate& translation, double kx, double ky) const;
+    // A red triangle 2s wide and 2s high whose lower tip touches (x, y), client pixels.
+    static void DrawEndMarker(CDC* pDC, int x, int y, int size);
 
     // The copies of the image record's display settings; only the record calls these.
     void SetDecimals(int decimals) { m_nDecimals = decimals; }

@@ -1,0 +1,1 @@
+mensora_add_fuzzer(image_load_fuzzer SOURCE ImageLoadFuzzer.cpp LIBS mensora_imaging)

@@ -1,0 +1,50 @@
+#pragma once
+// CImage: a decoded raster image (TIFF, BMP or JPEG, told apart by content)
+// that draws any part of itself stretched into a rectangle.
+
+#include <memory>
+
+#include "imaging/ImageInfo.h"
+#include "imaging/LoadError.h"
+#include "imaging/LoadOption.h"
+#include "platform/PixelBuffer.h"
+#include "platform/String.h"
+#include "platform/Types.h"
+
+class CImageData;
+
+class CImage {
+public:
+    CImage();
+    virtual ~CImage();
+    CImage(const CImage&) = delete;
+    CImage& operator=(const CImage&) = delete;
+
+    // Nonzero when the file was decoded. On failure the object keeps what it
+    // held before and GetLastErrorText says why.
+    int Load(const char* path, const CLoadOption& option);
+
+    // Resolution in dots per inch; false (info unchanged) without an image.
+    bool GetInfo(CImageInfo& info) const;
+
+    // Stretches src (image pixels) onto dst (pixels of the device context).
+    void Draw(HDC hdc, const RECT* dst, const RECT* src) const;
+
+    // The same into a pixel buffer: dst in buffer pixels, clipped to the buffer;
+    // pixels whose source lies outside the image are left as they are.
+    void DrawToBuffer(PixelBuffer& buffer, const RECT& dst, const RECT& src) const;
+
+    LoadError GetLastError() const { return m_lastError; }
+    // One short Japanese sentence for the last failure; empty after a success.
+    CString GetLastErrorText() const { return LoadErrorText(m_lastError); }
+    // "tiff", "bmp" or "jpeg"; empty without an image.
+    CString GetFormatName() const;
+
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    bool m_bHasImage = false;
+
+private:
+    std::shared_ptr<const CImageData> m_data;
+    LoadError m_lastError = LoadError::None;
+};

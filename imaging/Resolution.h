@@ -1,0 +1,22 @@
+#pragma once
+// Resolution as files state it, turned into whole dots per inch.
+
+// Dots per inch from a density per unit; unitsPerInch is 1 for inches, 2.54
+// for centimetres, 0.0254 for metres. False for a density that states nothing
+// (zero, negative, not a number, absurdly large).
+bool DensityToDpi(double density, double unitsPerInch, int& dpi);
+
+// Both axes: an axis the file does not state takes the other's value, and
+// 72 × 72 when neither is stated.
+void ResolveDpi(bool hasX, int x, bool hasY, int y, int& dpiX, int& dpiY);
+
+// Routes libtiff's messages away from standard error, for the whole process:
+// every failure is reported through the load result instead.
+void SilenceTiff();
+
+// From the TIFF resolution tags of the first page; false when they state none.
+bool ReadTiffDpi(const char* path, int& dpiX, int& dpiY);
+// From a BMP's pixels per metre; false when the header states none.
+bool ReadBmpDpi(const unsigned char* header, unsigned long length, int& dpiX, int& dpiY);
+// From EXIF data (the body of an APP1 segment); false when it states none.
+bool ReadExifDpi(const unsigned char* app1, unsigned int length, int& dpiX, int& dpiY);

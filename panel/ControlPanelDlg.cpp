@@ -1,0 +1,450 @@
+// The control panel: initialisation, status bar, image selector, the
+// notifications from the image windows, measurement mode, the unit-label
+// toggle, the tool-bar notifications and the commands of the context menu.
+
+#include "panel/ControlPanelDlg.h"
+
+#include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/ImageTable.h"
+#include "persist/SettingsFile.h"
+#include "platform/Codec932.h"
+#include "platform/CopyData.h"
+#include "platform/DDX.h"
+#include "platform/Icon.h"
+#include "platform/Keys.h"
+#include "platform/MessageBox.h"
+#include "platform/WindowStyles.h"
+#include "res/StringTable.h"
+#include "view/ImageWnd.h"
+
+namespace {
+
+constexpr UINT kIconId = 128;
+constexpr UINT kTimerClock = 100;
+constexpr UINT kClockPeriodMs = 1000;
+constexpr COLORREF kStatusBarColor = RGB(180, 180, 180);
+constexpr UINT kStatusBarId = 0xE801;
+
+// Controls that need a current image.
+constexpr int IDC_COMMENT = 1054;
+constexpr int IDC_IMAGES = 1003;
+constexpr int IDC_OPTIONS = 1019;
+constexpr int IDC_MEASURE = 1065;
+
+// Tool-bar protocol: what the panel tells the tool-bar program.
+constexpr UINT TB_MEASURE_MODE = 40009;
+constexpr UINT TB_GRID_SHOWN = 40015;
+constexpr UINT TB_RULERS_SHOWN = 40016;
+constexpr UINT TB_UNIT_LABELS = 40018;
+constexpr UINT TB_CLOSE = 40006;
+
+// The image that these commands act on is the current one.
+constexpr UINT ID_OPEN_PROJECT = 32775;
+constexpr UINT ID_OPEN_IMAGE = 32788;
+constexpr UINT ID_SAVE = 32776;
+constexpr UINT ID_SAVE_AS = 32792;
+constexpr UINT ID_TOGGLE_GRID = 32805;
+constexpr UINT ID_TOGGLE_RULERS = 32801;
+constexpr UINT ID_FIT_IMAGE = 32816;
+constexpr UINT ID_TOGGLE_UNIT_LABELS = 32809;
+constexpr UINT ID_TOGGLE_COMMENTS = 32813;
+constexpr UINT ID_MOVE_GRID = 32817;
+constexpr UINT ID_ADD_RULER = 32818;
+constexpr UINT ID_MEASURE_MODE = 32790;
+constexpr UINT IDC_LOAD_IMAGE = 1018;
+constexpr UINT IDC_OPEN = 1066;
+constexpr UINT IDC_SAVE = 1067;
+constexpr UINT ID_TB_MEASURE = 40008;
+constexpr UINT ID_WRITE_COMMENT = 32783;
+constexpr UINT ID_MEASURE_SETTINGS = 32791;
+constexpr UINT ID_GRID_SETTINGS = 32804;
+constexpr UINT ID_RULER_SETTINGS = 32807;
+constexpr UINT ID_EXIT = 32774;
+constexpr UINT ID_TB_EXIT = 40019;
+
+constexpr const char* kShownImagesFormat = "現在表示されている画像数：　%d";
+constexpr const char* kCurrentImageTip = "現在使っている画像は%s。";
+constexpr const char* kExitQuestion = "を終了しますか？";
+// Begins with an ideographic space; the image's title comes first.
+constexpr const char* kSaveQuestion = "　距離データへの変更を保存しますか？";
+
+}  // namespace
+
+CControlPanelDlg::CControlPanelDlg(CWnd* pParent)
+    : CDialog(kTemplateId, pParent), m_pImageTable(new CImageTable), m_hIcon(LoadIcon(kIconId)) {
+    MapCommands();
+}
+
+CControlPanelDlg::~CControlPanelDlg() {
+    delete m_pImageTable;
+}
+
+void CControlPanelDlg::MapCommands() {
+    MapCommand(IDC_LOAD_IMAGE, [this] { OnOpenImage(); });
+    MapCommand(ID_OPEN_IMAGE, [this] { OnOpenImage(); });
+    MapCommand(IDC_OPEN, [this] { OnOpenProject(); });
+    MapCommand(ID_OPEN_PROJECT, [this] { OnOpenProject(); });
+    MapCommand(IDC_SAVE, [this] { OnSave(); });
+    MapCommand(ID_SAVE, [this] { OnSave(); });
+    MapCommand(ID_SAVE_AS, [this] { OnSaveAs(); });
+    MapCommand(ID_TOGGLE_GRID, [this] { OnToggleGrid(); });
+    MapCommand(ID_TOGGLE_RULERS, [this] { OnToggleRulers(); });
+    MapCommand(ID_TOGGLE_UNIT_LABELS, [this] { OnToggleUnitLabels(); });
+    MapCommand(ID_TOGGLE_COMMENTS, [this] { OnToggleComments(); });
+    MapCommand(ID_FIT_IMAGE, [this] { OnFitImage(); });
+    MapCommand(ID_MOVE_GRID, [this] { OnMoveGrid(); });
+    MapCommand(ID_ADD_RULER, [this] { OnAddRuler(); });
+    MapCommand(ID_MEASURE_MODE, [this] { OnMeasureMode(); });
+    MapCommand(ID_TB_MEASURE, [this] { ToggleMeasureMode(); });
+    MapCommand(ID_WRITE_COMMENT, [this] { OnWriteComment(); });
+    MapCommand(IDC_COMMENT, [this] { OnWriteComment(); });
+    MapCommand(ID_MEASURE_SETTINGS, [this] { OnMeasureSettings(); });
+    MapCommand(IDC_OPTIONS, [this] { OnMeasureSettings(); });
+    MapCommand(ID_GRID_SETTINGS, [this] { OnGridSettings(); });
+    MapCommand(ID_RULER_SETTINGS, [this] { OnRulerSettings(); });
+    MapNotify(IDC_IMAGES, CBN_SELENDOK, [this] { OnImageSelected(); });
+    MapCommand(ID_EXIT, [this] { OnExit(); });
+    MapCommand(ID_TB_EXIT, [this] { OnExit(); });
+    MapMessage(WM_TIMER, [this](WPARAM id, LPARAM) -> LRESULT {
+        if (id == kTimerClock)
+            ShowClock();
+        return Default();
+    });
+}
+
+// ---- dialog ---------------------------------------------------------------------
+
+void CControlPanelDlg::DoDataExchange(CDataExchange* pDX) {
+    DDX_Control(pDX, IDC_IMAGES, m_cbImages);
+}
+
+// Enter and Esc neither press a button nor end the panel.
+BOOL CControlPanelDlg::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE))
+        pMsg->wParam = 0;
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+BOOL CControlPanelDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+    SetWindowText(res::LoadString(res::IDS_PRODUCT_NAME));
+    m_strTrayTip = res::LoadString(res::IDS_PRODUCT_NAME);
+    CreateStatusBar();
+    SetTimer(kTimerClock, kClockPeriodMs);
+    m_nShownImages = 0;
+    AddShownImages(0);
+    m_bMeasureMode = false;
+    LoadSettingsFile();
+    NotifyUnitLabels();
+    // The panel stays in view: it hides behind the notification-area icon
+    // only once that icon exists, since a minimised owner would take its
+    // image windows with it.
+    if (m_pStartupProject && !m_pStartupProject->IsEmpty()) {
+        const CString project = *m_pStartupProject;
+        OpenProjectFile(project);
+        m_pStartupProject->Empty();
+    }
+    return TRUE;
+}
+
+void CControlPanelDlg::CreateStatusBar() {
+    static const UINT indicators[] = {res::ID_INDICATOR_IMAGES, res::ID_INDICATOR_CLOCK};
+    if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, kStatusBarId))
+        return;
+    m_statusBar.SetIndicators(indicators, 2);
+    UINT id = 0;
+    UINT style = 0;
+    int width = 0;
+    m_statusBar.GetPaneInfo(0, id, style, width);
+    m_statusBar.SetPaneInfo(0, id, SBPS_STRETCH, width);
+    RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0);
+    m_statusBar.SetBkColor(kStatusBarColor);
+}
+
+void CControlPanelDlg::ShowClock() {
+    if (!m_statusBar.GetSafeHwnd())
+        return;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%H:%M:%S", &local);
+    m_statusBar.SetPaneText(1, text);
+}
+
+// The images go before the panel's own window: destroyed as owned windows
+// they would otherwise ask their save questions while the panel goes away.
+BOOL CControlPanelDlg::DestroyWindow() {
+    if (m_pImageTable)
+        m_pImageTable->DestroyAll();
+    return CDialog::DestroyWindow();
+}
+
+void CControlPanelDlg::OnDestroy() {
+    CDialog::OnDestroy();
+    KillTimer(kTimerClock);
+    if (m_pImageTable) {
+        m_pImageTable->DestroyAll();
+        delete m_pImageTable;
+        m_pImageTable = nullptr;
+    }
+    SaveSettingsFile();
+    SendToolBarCommand(TB_CLOSE, reinterpret_cast<LPARAM>(GetSafeHwnd()));
+}
+
+BOOL CControlPanelDlg::OnHelpInfo(HELPINFO*) {
+    return TRUE;
+}
+
+// ---- notifications ---------------------------------------------------------------
+
+void CControlPanelDlg::AddShownImages(int delta) {
+    m_nShownImages += delta;
+    if (m_statusBar.GetSafeHwnd())
+        m_statusBar.SetPaneText(0, CString::Formatted(kShownImagesFormat, m_nShownImages));
+}
+
+void CControlPanelDlg::OnCurrentImageChanged(const CString& key, const CString& title) {
+    if (key.IsEmpty() && title.IsEmpty()) {
+        m_strCurrentImage.Empty();
+        EnableImageControls(false);
+        return;
+    }
+    if (!m_pImageTable || !m_pImageTable->GetRecord(key))
+        return;
+    EnableImageControls(true);
+    m_strCurrentImage = key;
+    SetTrayTip(CString::Formatted(kCurrentImageTip, title.GetString()));
+}
+
+void CControlPanelDlg::SyncImageSelector(int action, const CString& title) {
+    if (!m_cbImages.GetSafeHwnd() || !m_pImageTable)
+        return;
+    if (action == 1) {
+        m_cbImages.ResetContent();
+        for (const auto& entry : *m_pImageTable)
+            m_cbImages.AddString(entry.second->m_strTitle);
+        const int found = m_cbImages.FindString(-1, title);
+        m_cbImages.SetCurSel(found);
+        CString key;
+        m_pImageTable->GetPathAt(found, key);
+        m_pImageTable->ActivateImage(key);
+        m_strCurrentImage = key;
+    } else if (action == -1) {
+        const int found = m_cbImages.FindString(0, title);
+        if (found >= 0)
+            m_cbImages.DeleteString(static_cast<UINT>(found));
+    } else if (action == 0) {
+        const int found = m_cbImages.FindString(0, title);
+        CString key;
+        if (found >= 0) {
+            m_cbImages.SetCurSel(found);
+            m_pImageTable->GetPathAt(found, key);
+        }
+        m_strCurrentImage = key;
+    }
+}
+
+// The activated window then reports itself as the current image.
+void CControlPanelDlg::OnImageSelected() {
+    CString key;
+    m_pImageTable->GetPathAt(m_cbImages.GetCurSel(), key);
+    m_pImageTable->ActivateImage(key);
+    m_strCurrentImage = key;
+}
+
+void CControlPanelDlg::EnableImageControls(bool enable) {
+    for (int id : {IDC_COMMENT, IDC_IMAGES, IDC_OPTIONS, IDC_MEASURE}) {
+        if (CWnd* control = GetDlgItem(id))
+            control->EnableWindow(enable);
+    }
+    if (!enable)
+        m_bMeasurePushed = false;
+}
+
+void CControlPanelDlg::SetTrayTip(const CString& tip) {
+    m_strTrayTip = tip;
+}
+
+// ---- measurement mode and the toggles ------------------------------------------------
+
+void CControlPanelDlg::ToggleMeasureMode() {
+    const bool mode = !m_bMeasureMode;
+    m_bMeasurePushed = mode;
+    m_bMeasureMode = mode;
+}
+
+void CControlPanelDlg::ToggleUnitLabels() {
+    CImageRecord* current = m_pImageTable ? m_pImageTable->GetRecord(m_strCurrentImage) : nullptr;
+    if (!current)
+        return;
+    const bool wasShown = current->GetShowUnit();
+    // Each record is inverted by itself: images that differ keep differing.
+    for (const auto& entry : *m_pImageTable) {
+        if (CImageRecord* record = entry.second->m_pRecord)
+            record->SetShowUnit(!record->GetShowUnit());
+        entry.second->Render();
+    }
+    m_template.SetShowUnit(!wasShown);
+    NotifyUnitLabels();
+}
+
+CImageWnd* CControlPanelDlg::GetCurrentImageWnd() {
+    return m_pImageTable ? m_pImageTable->FindImageWindow(m_strCurrentImage) : nullptr;
+}
+
+void CControlPanelDlg::OnToggleGrid() {
+    if (CImageWnd* wnd = GetCurrentImageWnd()) {
+        wnd->m_bShowGrid = !wnd->m_bShowGrid;
+        wnd->Render();
+        NotifyGridShown();
+    }
+}
+
+void CControlPanelDlg::OnToggleRulers() {
+    if (CImageWnd* wnd = GetCurrentImageWnd()) {
+        wnd->m_bShowRulers = !wnd->m_bShowRulers;
+        wnd->Render();
+        NotifyRulersShown();
+    }
+}
+
+void CControlPanelDlg::OnToggleUnitLabels() {
+    ToggleUnitLabels();
+}
+
+// The tool-bar program shows no comment state.
+void CControlPanelDlg::OnToggleComments() {
+    if (CImageWnd* wnd = GetCurrentImageWnd()) {
+        wnd->m_bShowComment = !wnd->m_bShowComment;
+        wnd->Render();
+    }
+}
+
+void CControlPanelDlg::OnFitImage() {
+    if (CImageWnd* wnd = GetCurrentImageWnd())
+        wnd->FitToWindow();
+}
+
+void CControlPanelDlg::OnMoveGrid() {
+    if (CImageWnd* wnd = GetCurrentImageWnd())
+        wnd->ToggleGridMoving();
+}
+
+void CControlPanelDlg::OnAddRuler() {
+    if (CImageWnd* wnd = GetCurrentImageWnd())
+        wnd->ToggleAddingRuler();
+}
+
+void CControlPanelDlg::OnWriteComment() {
+    if (CImageWnd* wnd = GetCurrentImageWnd())
+        wnd->ShowComment();
+}
+
+void CControlPanelDlg::OnMeasureSettings() {
+    if (CImageWnd* wnd = GetCurrentImageWnd())
+        wnd->ShowMeasureSettings();
+}
+
+void CControlPanelDlg::OnGridSettings() {
+    if (CImageWnd* wnd = GetCurrentImageWnd())
+        wnd->ShowGridSettings();
+}
+
+void CControlPanelDlg::OnRulerSettings() {
+    if (CImageWnd* wnd = GetCurrentImageWnd())
+        wnd->ShowRulerSettings();
+}
+
+void CControlPanelDlg::OnMeasureMode() {
+    ToggleMeasureMode();
+    NotifyMeasureMode();
+}
+
+// ---- exit -------------------------------------------------------------------------------
+
+// A save that fails or is cancelled does not stop the exit.
+void CControlPanelDlg::OnExit() {
+    SetActiveWindow();
+    std::vector<std::pair<CString, CImageWnd*>> entries;
+    if (m_pImageTable)
+        entries.assign(m_pImageTable->begin(), m_pImageTable->end());
+    const CString question = res::LoadString(res::IDS_PRODUCT_NAME) + kExitQuestion;
+    if (AfxMessageBox(question, MB_YESNO) != IDYES)
+        return;
+    for (const auto& entry : entries) {
+        // The save questions run message loops: look each image up again.
+        CImageRecord* record = m_pImageTable ? m_pImageTable->GetRecord(entry.first) : nullptr;
+        if (!record || !record->IsDataModified())
+            continue;
+        if (AfxMessageBox(record->GetTitle() + kSaveQuestion, MB_YESNO) == IDYES)
+            SaveImage(entry.first, false);
+        else
+            record->SetDataModified(false);
+    }
+    CDialog::OnOK();
+}
+
+// ---- tool-bar link ---------------------------------------------------------------------
+
+HWND CControlPanelDlg::FindToolBar() {
+    m_hToolBarWnd = FindWindow(nullptr, kToolBarCaption);
+    return m_hToolBarWnd;
+}
+
+void CControlPanelDlg::SendToolBarCommand(UINT command, LPARAM value) {
+    if (CWnd* toolBar = CWnd::FromHandle(FindToolBar()))
+        toolBar->SendMessage(WM_COMMAND, command, value);
+}
+
+// The text goes as its CP932 bytes without a terminator. The window is looked
+// up without keeping it.
+void CControlPanelDlg::SendToolBarText(const CString& text) {
+    CWnd* toolBar = CWnd::FromHandle(FindWindow(nullptr, kToolBarCaption));
+    std::string bytes;
+    if (!toolBar || !cp932::Encode(text, bytes))
+        return;
+    COPYDATASTRUCT data;
+    data.cbData = static_cast<DWORD>(bytes.size());
+    data.lpData = bytes.data();
+    toolBar->SendMessage(WM_COPYDATA, reinterpret_cast<WPARAM>(GetSafeHwnd()),
+                         reinterpret_cast<LPARAM>(&data));
+}
+
+void CControlPanelDlg::NotifyMeasureMode() {
+    SendToolBarCommand(TB_MEASURE_MODE, m_bMeasureMode ? 1 : 0);
+}
+
+void CControlPanelDlg::NotifyGridShown() {
+    if (CImageWnd* wnd = GetCurrentImageWnd())
+        SendToolBarCommand(TB_GRID_SHOWN, wnd->m_bShowGrid ? 1 : 0);
+}
+
+void CControlPanelDlg::NotifyRulersShown() {
+    if (CImageWnd* wnd = GetCurrentImageWnd())
+        SendToolBarCommand(TB_RULERS_SHOWN, wnd->m_bShowRulers ? 1 : 0);
+}
+
+void CControlPanelDlg::NotifyUnitLabels() {
+    SendToolBarCommand(TB_UNIT_LABELS, m_template.GetShowUnit() ? 1 : 0);
+}
+
+// ---- settings file ------------------------------------------------------------------------
+
+CString CControlPanelDlg::GetProgramFolder() {
+    return ::GetProgramFolder();
+}
+
+void CControlPanelDlg::LoadSettingsFile() {
+    m_settings.Load(m_template);
+}
+
+void CControlPanelDlg::SaveSettingsFile() {
+    m_settings.Save(m_template);
+}

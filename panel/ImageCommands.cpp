@@ -1,0 +1,133 @@
+// The panel's commands that open images and projects and save projects.
+
+#include <vector>
+
+#include "model/ImageTable.h"
+#include "panel/ControlPanelDlg.h"
+#include "persist/ProjectReader.h"
+#include "persist/ProjectWriter.h"
+#include "platform/FileDialog.h"
+#include "view/ImageWnd.h"
+
+namespace {
+
+constexpr DWORD kFileDialogFlags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+constexpr const char* kImageFilter =
+    "TIF(*.tif)|*.tif|TIFF(*.tiff)|*.tiff|BMP(*.bmp)|*.bmp|JPEG(*.jpg)|*.jpg|";
+constexpr const char* kProjectFilter = "CLD(*.cld)|*.cld|";
+constexpr const char* kOpenImageTitle = "画像を開く";
+constexpr int IDC_SAVE = 1067;
+
+// The file name of a path: after its last folder separator, the whole path
+// without one. Projects written elsewhere may use either separator.
+CString FileNameOf(const CString& path) {
+    const int slash = path.ReverseFind('/');
+    const int backslash = path.ReverseFind('\\');
+    const int last = slash > backslash ? slash : backslash;
+    return last < 0 ? path : path.Mid(last + 1);
+}
+
+}  // namespace
+
+void CControlPanelDlg::OnOpenImage() {
+    SetActiveWindow();
+    CFileDialog dialog(TRUE, "jpeg", nullptr, kFileDialogFlags, kImageFilter, this);
+    dialog.m_ofn.lpstrTitle = kOpenImageTitle;
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CString path = dialog.GetPathName();
+    const CString title = dialog.GetFileName();
+    if (!m_pImageTable->OpenImage(path, title, CString()))
+        return;
+    AddShownImages(+1);
+    if (CWnd* save = GetDlgItem(IDC_SAVE))
+        save->EnableWindow(TRUE);
+    OnCurrentImageChanged(path, title);
+}
+
+void CControlPanelDlg::OnOpenProject() {
+    SetActiveWindow();
+    CFileDialog dialog(TRUE, "cld", nullptr, kFileDialogFlags, kProjectFilter, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    OpenProjectFile(dialog.GetPathName());
+}
+
+bool CControlPanelDlg::OpenProjectFile(const CString& path) {
+    SetActiveWindow();
+    CString imagePath;
+    CMeasurementSet set;
+    CString comment;
+    std::vector<RulerEntry> rulers;
+    CProjectReader reader;
+    if (!reader.Read(path, imagePath, set, comment, rulers))
+        return false;
+    return OpenReadProject(path, imagePath, set, comment, rulers);
+}
+
+bool CControlPanelDlg::OpenReadProject(const CString& projectPath, const CString& imagePath,
+                                       const CMeasurementSet& set, const CString& comment,
+                                       const std::vector<RulerEntry>& rulers) {
+    const CString title = FileNameOf(imagePath);
+    if (!m_pImageTable->OpenImage(imagePath, title, projectPath))
+        return false;
+    CImageWnd* wnd = m_pImageTable->FindImageWindow(imagePath);
+    CImageRecord* record = wnd->m_pRecord;
+    if (!rulers.empty()) {
+        record->SetRulers(rulers);
+        wnd->m_bShowRulers = !wnd->m_bShowRulers;
+        wnd->Render();
+        NotifyRulersShown();
+    }
+    record->SetComment(comment);
+    OnCurrentImageChanged(imagePath, title);
+    for (const auto& entry : set.GetLines())
+        record->GetMeasurementSet().AddLine(entry.first, entry.second);
+    m_pImageTable->RedrawImage(imagePath);
+    AddShownImages(+1);
+    return true;
+}
+
+void CControlPanelDlg::OnSave() {
+    SaveImage(m_strCurrentImage, false);
+}
+
+void CControlPanelDlg::OnSaveAs() {
+    SaveImage(m_strCurrentImage, true);
+}
+
+bool CControlPanelDlg::SaveImage(const CString& key, bool saveAs) {
+    CImageRecord* record = m_pImageTable ? m_pImageTable->GetRecord(key) : nullptr;
+    if (!record)
+        return false;
+    if (saveAs) {
+        CString path;
+        if (WriteProject(key, path, true))
+            record->SetDataModified(false);
+        return true;
+    }
+    CString path = record->GetProjectPath();
+    if (!path.IsEmpty() && !record->IsDataModified())
+        return true;
+    if (!WriteProject(key, path, path.IsEmpty()))
+        return false;
+    record->SetDataModified(false);
+    return true;
+}
+
+bool CControlPanelDlg::WriteProject(const CString& key, CString& path, bool askName) {
+    CImageRecord* record = m_pImageTable ? m_pImageTable->GetRecord(key) : nullptr;
+    if (!record)
+        return false;
+    if (askName) {
+        SetActiveWindow();
+        CFileDialog dialog(FALSE, "cld", nullptr, kFileDialogFlags, kProjectFilter, this);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        path = dialog.GetPathName();
+        record->SetProjectPath(path);
+    }
+    const std::vector<RulerEntry> rulers = record->GetRulers();
+    CProjectWriter writer;
+    return writer.Write(path, key, record->GetMeasurementSet(), record->GetComment(), rulers);
+}

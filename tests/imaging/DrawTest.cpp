@@ -1,0 +1,161 @@
+// Drawing by pixels: shrinking averages (thin lines stay, fine patterns turn
+// grey instead of moiré), enlarging gives sharp blocks where the window's
+// transform puts them, and partial rectangles at the image's edges.
+
+#include <gtest/gtest.h>
+
+#include "BmpBuilder.h"
+#include "ImagingTestSupport.h"
+
+namespace {
+
+enum class Kind { Bilevel, Grey, Colour };
+
+// An image of the given kind whose pixel (x, y) is white or black (or, for
+// colour, the value of `colour`), written as a BMP and loaded.
+struct TestImage {
+    TestImage(Kind kind, int w, int h, const std::function<bool(int, int)>& black) {
+        BmpSpec s;
+        s.width = w, s.height = h;
+        if (kind == Kind::Bilevel) {
+            s.bitsPerPixel = 1, s.palette = {0xFFFFFF, 0x000000};
+            s.pixel = [&](int x, int y) { return black(x, y) ? 1u : 0u; };
+        } else if (kind == Kind::Grey) {
+            s.bitsPerPixel = 8;
+            for (std::uint32_t i = 0; i < 256; ++i) s.palette.push_back(i * 0x010101u);
+            s.pixel = [&](int x, int y) { return black(x, y) ? 0u : 255u; };
+        } else {
+            s.bitsPerPixel = 24;
+            s.pixel = [&](int x, int y) { return black(x, y) ? 0x000000u : 0xFFFFFFu; };
+        }
+        WriteBytes(dir.File("in.bmp"), MakeBmp(s));
+        loaded = image.Load(dir.File("in.bmp").c_str(), CLoadOption()) != 0;
+    }
+    TempDir dir;
+    CImage image;
+    bool loaded = false;
+};
+
+class DrawKinds : public testing::TestWithParam<Kind> {};
+
+TEST_P(DrawKinds, ThinLinesStayVisibleWhenShrunk) {
+    TestImage t(GetParam(), 1000, 600, [](int x, int y) { return x == 503 || y == 301; });
+    ASSERT_TRUE(t.loaded);
+    Frame f(100, 60);
+    t.image.DrawToBuffer(f.buffer, RECT{0, 0, 100, 60}, RECT{0, 0, 1000, 600});  // zoom 0.1
+    for (int y = 0; y < 60; ++y) {
+        if (y >= 29 && y <= 31) continue;
+        int darkest = 255;
+        for (int x = 49; x <= 51; ++x) darkest = std::min(darkest, Green(f.At(x, y)));
+        EXPECT_LE(darkest, 245) << "row " << y;  // a tenth of black: about 230
+        EXPECT_EQ(f.At(10, y), 0xFFFFFFFFu);
+        EXPECT_EQ(f.At(90, y), 0xFFFFFFFFu);
+    }
+    for (int x = 0; x < 100; x += 7) {
+        if (x >= 49 && x <= 51) continue;
+        EXPECT_LE(std::min(Green(f.At(x, 29)), std::min(Green(f.At(x, 30)), Green(f.At(x, 31)))), 245) << "column " << x;
+    }
+}
+
+TEST_P(DrawKinds, FinePatternsTurnGreyNotMoire) {
+    // One-pixel checkerboard: any sampling without averaging shows black and
+    // white blotches; averaging shows even mid-grey.
+    TestImage t(GetParam(), 640, 480, [](int x, int y) { return (x + y) % 2 == 0; });
+    ASSERT_TRUE(t.loaded);
+    for (int dw : {64, 100, 400, 500}) {
+        const int dh = dw * 3 / 4;
+        Frame f(dw, dh);
+        t.image.DrawToBuffer(f.buffer, RECT{0, 0, dw, dh}, RECT{0, 0, 640, 480});
+        for (int y = 0; y < dh; ++y)
+            for (int x = 0; x < dw; ++x)
+                ASSERT_NEAR(Green(f.At(x, y)), 128, 40) << dw << " wide, at " << x << "," << y;
+    }
+}
+
+TEST_P(DrawKinds, EnlargingGivesSharpBlocksWhereTheWindowPutsThem) {
+    TestImage t(GetParam(), 7, 5, [](int x, int y) { return (x * 3 + y) % 4 == 0; });
+    ASSERT_TRUE(t.loaded);
+    std::uint32_t pixel[5][7];
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) pixel[y][x] = PixelAt(t.image, x, y);
+    // Integer zoom 10 and the uneven stretch of 7 × 5 pixels onto 17 × 13.
+    for (auto [dw, dh] : {std::pair{70, 50}, {17, 13}}) {
+        Frame f(dw + 4, dh + 4);
+        t.image.DrawToBuffer(f.buffer, RECT{2, 2, 2 + dw, 2 + dh}, RECT{0, 0, 7, 5});
+        for (int y = 0; y < dh; ++y)
+            for (int x = 0; x < dw; ++x)
+                ASSERT_EQ(f.At(2 + x, 2 + y), pixel[((y + 1) * 5 - 1) / dh][((x + 1) * 7 - 1) / dw]) << x << "," << y;
+        // Client x of image pixel i, as the window computes it, shows pixel i.
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(f.At(2 + (dw * i) / 7, 2), pixel[0][i]);
+        EXPECT_EQ(f.At(1, 2), 0xFF123456u);
+        EXPECT_EQ(f.At(2 + dw, 2), 0xFF123456u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DrawKinds, testing::Values(Kind::Bilevel, Kind::Grey, Kind::Colour),
+                         [](const testing::TestParamInfo<Kind>& i) {
+                             return i.param == Kind::Bilevel ? "Bilevel" : i.param == Kind::Grey ? "Grey" : "Colour";
+                         });
+
+int FloorDiv(int a, int b) { return a / b - (a % b != 0 && a < 0); }
+
+// The image pixel that destination pixel d shows: enlarging, the last one
+// that starts before d's right edge; shrinking, the one under its left edge.
+int Shown(int d, int d0, int dw, int s0, int sw, bool shrinking) {
+    const int edge = s0 * dw + (d - d0) * sw;
+    return shrinking ? FloorDiv(edge, dw) : FloorDiv(edge + sw - 1, dw);
+}
+
+TEST(DrawEdges, PartialSourceAndDestinationRectangles) {
+    TestImage t(Kind::Colour, 40, 30, [](int x, int y) { return (x + 2 * y) % 3 == 0; });
+    ASSERT_TRUE(t.loaded);
+    auto image = [&](int x, int y) { return PixelAt(t.image, x, y); };
+    const struct {
+        RECT dst, src;
+    } cases[] = {
+        {{5, 5, 35, 25}, {37, 28, 40, 30}},      // bottom-right corner, zoom 10
+        {{-20, -10, 40, 20}, {0, 0, 6, 3}},      // destination beyond the frame's top-left
+        {{10, 5, 70, 35}, {34, 25, 40, 30}},     // destination beyond the frame's bottom-right
+        {{0, 0, 40, 30}, {30, 20, 50, 40}},      // source beyond the image: that part stays
+        {{0, 0, 40, 30}, {-10, -5, 10, 10}},     // source before the image
+        {{3, 4, 13, 9}, {0, 0, 40, 30}},         // whole image shrunk, zoom 0.25
+    };
+    for (const auto& c : cases) {
+        Frame f(48, 36);
+        t.image.DrawToBuffer(f.buffer, c.dst, c.src);
+        const int dw = c.dst.right - c.dst.left, dh = c.dst.bottom - c.dst.top;
+        const int sw = c.src.right - c.src.left, sh = c.src.bottom - c.src.top;
+        const bool shrinking = sw > dw;
+        for (int y = 0; y < 36; ++y)
+            for (int x = 0; x < 48; ++x) {
+                const bool inDst = x >= c.dst.left && x < c.dst.right && y >= c.dst.top && y < c.dst.bottom;
+                const int ix = inDst ? Shown(x, c.dst.left, dw, c.src.left, sw, shrinking) : -1;
+                const int iy = inDst ? Shown(y, c.dst.top, dh, c.src.top, sh, shrinking) : -1;
+                const bool onImage = inDst && ix >= 0 && ix < 40 && iy >= 0 && iy < 30;
+                if (!onImage)
+                    ASSERT_EQ(f.At(x, y), 0xFF123456u) << x << "," << y;
+                else if (!shrinking)
+                    ASSERT_EQ(f.At(x, y), image(ix, iy)) << x << "," << y;
+                else
+                    ASSERT_NE(f.At(x, y), 0xFF123456u) << x << "," << y;
+            }
+    }
+}
+
+TEST(DrawEdges, EmptyOrInvertedRectanglesDrawNothing) {
+    TestImage t(Kind::Grey, 8, 8, [](int, int) { return true; });
+    ASSERT_TRUE(t.loaded);
+    Frame f(8, 8);
+    for (const auto& [dst, src] : {std::pair{RECT{0, 0, 0, 8}, RECT{0, 0, 8, 8}},
+                                   {RECT{0, 0, 8, 8}, RECT{4, 4, 4, 8}},
+                                   {RECT{8, 8, 0, 0}, RECT{0, 0, 8, 8}},
+                                   {RECT{0, 0, 8, 8}, RECT{8, 0, 0, 8}},
+                                   {RECT{100, 100, 200, 200}, RECT{0, 0, 8, 8}}})
+        t.image.DrawToBuffer(f.buffer, dst, src);
+    for (std::uint32_t p : f.pixels) ASSERT_EQ(p, 0xFF123456u);
+    CImage empty;
+    empty.DrawToBuffer(f.buffer, RECT{0, 0, 8, 8}, RECT{0, 0, 8, 8});
+    for (std::uint32_t p : f.pixels) ASSERT_EQ(p, 0xFF123456u);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// The image window's construction, loading, status bar, activation, closing
+// and disposal.
+
+#include "view/ImageWnd.h"
+
+#include "model/ImageTable.h"
+#include "panel/ControlPanelDlg.h"
+#include "platform/ClientDC.h"
+#include "platform/Icon.h"
+#include "platform/MessageBox.h"
+#include "platform/WinApp.h"
+#include "res/StringTable.h"
+#include "view/LoupeWnd.h"
+
+namespace {
+
+constexpr UINT kIconId = 128;
+constexpr COLORREF kStatusBarColor = RGB(180, 180, 180);
+constexpr const char* kNoMemoryDC = "メモリデバイスコンテキストが作成できません";
+
+const UINT kIndicators[] = {res::ID_INDICATOR_COORD, res::ID_INDICATOR_SCALE,
+                            res::ID_INDICATOR_SIZE, res::ID_INDICATOR_UNIT};
+constexpr int kPaneCount = 4;
+
+template <typename T>
+void DeleteAndClear(T*& p) {
+    delete p;
+    p = nullptr;
+}
+
+}  // namespace
+
+CImageWnd::CImageWnd(const CString& imagePath, const CString& title, CWnd* pParent,
+                     bool bNoStatusBar, const CString& projectPath)
+    : CImageWnd(kTemplateId, imagePath, title, pParent, bNoStatusBar, projectPath) {}
+
+CImageWnd::CImageWnd(UINT nIDTemplate, const CString& imagePath, const CString& title,
+                     CWnd* pParent, bool bNoStatusBar, const CString& projectPath)
+    : CDialog(nIDTemplate, pParent),
+      m_strImagePath(imagePath),
+      m_strTitle(title),
+      m_strProjectPath(projectPath),
+      m_bNoStatusBar(bNoStatusBar) {}
+
+CImageWnd::~CImageWnd() {
+    // The frame bitmap must not outlive its selection in the memory context.
+    m_memDC.DeleteDC();
+}
+
+void CImageWnd::DoDataExchange(CDataExchange*) {}
+
+BOOL CImageWnd::OnInitDialog() {
+    const HICON icon = LoadIcon(kIconId);
+    SetIcon(icon, TRUE);
+    SetIcon(icon, FALSE);
+    return TRUE;
+}
+
+int CImageWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CDialog::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    // Copies: loading must not depend on members it might change.
+    const CString path = m_strImagePath;
+    const CString title = m_strTitle;
+    LoadImage(path, title);
+    return 0;
+}
+
+bool CImageWnd::LoadImage(const CString& path, const CString& title) {
+    m_strLoadError.Empty();
+    if (!m_bNoStatusBar)
+        CreateStatusBar();
+    delete m_pImage;
+    m_pImage = new CImage;
+    if (!m_pImage->Load(path, CLoadOption())) {
+        m_strLoadError = m_pImage->GetLastErrorText();
+        return false;
+    }
+    SetWindowText(title);
+    if (!CreateMemoryDC())
+        return false;
+    FillRecord(path, title);
+    FitToWindow();
+    m_bFirstActivation = true;
+    return true;
+}
+
+void CImageWnd::CreateStatusBar() {
+    if (m_wndStatusBar.GetSafeHwnd())
+        return;
+    m_wndStatusBar.Create(this);
+    m_wndStatusBar.SetIndicators(kIndicators, kPaneCount);
+    CRect client;
+    GetClientRect(client);
+    const int w = client.Width();
+    const int widths[kPaneCount] = {w / 10, w / 10, w / 6, 0};
+    for (int i = 0; i < kPaneCount; ++i)
+        m_wndStatusBar.SetPaneInfo(i, kIndicators[i], SBPS_STRETCH, widths[i]);
+    m_wndStatusBar.SetBkColor(kStatusBarColor);
+    RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0);
+    CRect item;
+    m_wndStatusBar.GetItemRect(0, item);
+    m_nStatusBarHeight = item.Height() + 4;
+}
+
+bool CImageWnd::CreateMemoryDC() {
+    CClientDC dc(this);
+    if (!dc.GetSafeHdc())
+        return false;
+    if (!m_memDC.GetSafeHdc() && !m_memDC.CreateCompatibleDC(&dc)) {
+        AfxMessageBox(kNoMemoryDC, MB_OK);
+        m_strLoadError = kNoMemoryDC;
+        return false;
+    }
+    return true;
+}
+
+void CImageWnd::FillRecord(const CString& path, const CString& title) {
+    auto* record = new CImageRecord;
+    record->ResetToDefaults();
+    CImageInfo info;
+    m_pImage->GetInfo(info);
+    record->SetResolution(C2DVector(info.m_nDpiX, info.m_nDpiY));
+    record->SetComment(CImageRecord::kDefaultComment);
+    record->SetTitle(title);
+    record->SetImagePath(path);
+    record->SetProjectPath(m_strProjectPath);
+    record->SetImageSize(m_pImage->m_nWidth, m_pImage->m_nHeight);
+    record->SetScale(1);
+    m_pRecord = record;
+}
+
+CControlPanelDlg* CImageWnd::GetPanel() {
+    return dynamic_cast<CControlPanelDlg*>(AfxGetMainWnd());
+}
+
+void CImageWnd::OnActivate(UINT, CWnd*, BOOL) {
+    CControlPanelDlg* panel = GetPanel();
+    if (!panel)
+        return;
+    panel->OnCurrentImageChanged(m_strImagePath, m_strTitle);
+    panel->SyncImageSelector(0, m_strTitle);
+    if (m_bFirstActivation) {
+        // The table has told the tool-bar program of the new image already.
+        m_bFirstActivation = false;
+    } else {
+        panel->NotifyGridShown();
+        panel->NotifyRulersShown();
+        panel->SendToolBarText("2" + m_strImagePath);
+    }
+    panel->m_strCurrentImage = m_strImagePath;
+    SetFocus();
+}
+
+void CImageWnd::OnClose() {
+    CDialog::OnOK();  // hides the window; the table may show it again on Cancel
+    CControlPanelDlg* panel = GetPanel();
+    if (!panel || !panel->m_pImageTable)
+        return;
+    // Closing deletes this object: nothing of it is touched afterwards.
+    const CString path = m_strImagePath;
+    if (panel->m_pImageTable->CloseImage(path))
+        panel->AddShownImages(-1);
+}
+
+void CImageWnd::OnDestroy() {
+    CDialog::OnDestroy();
+    CControlPanelDlg* panel = GetPanel();
+    // A window the table is disposing of is already being closed.
+    if (m_bDisposing || !panel || !panel->m_pImageTable)
+        return;
+    const CString path = m_strImagePath;
+    if (panel->m_pImageTable->CloseImage(path))
+        panel->AddShownImages(-1);
+}
+
+BOOL CImageWnd::OnHelpInfo(HELPINFO*) {
+    return TRUE;
+}
+
+void CImageWnd::DeleteLoupe() {
+    DeleteAndClear(m_pLoupe);
+}
+
+void CImageWnd::Dispose() {
+    m_bDisposing = true;
+    if (m_pImage) {
+        DeleteAndClear(m_pImage);
+        DeleteAndClear(m_pRecord);
+    }
+    DeleteAndClear(m_pCommentDlg);
+    DeleteAndClear(m_pRulerDlg);
+    DeleteLoupe();
+    DeleteAndClear(m_pGridDlg);
+    DeleteAndClear(m_pMeasureDlg);
+    delete this;
+}

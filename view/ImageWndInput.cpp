@@ -1,0 +1,449 @@
+// The image window's keys and pointer: measuring, selecting, deleting,
+// placing rulers, moving the grid, panning and the context menu.
+
+#include <vector>
+
+#include "panel/ControlPanelDlg.h"
+#include "platform/Keys.h"
+#include "platform/Menu.h"
+#include "platform/WinApp.h"
+#include "res/Menus.h"
+#include "view/ImageWnd.h"
+#include "view/LoupeWnd.h"
+
+namespace {
+
+constexpr UINT kContextMenuId = res::IDR_IMAGE_MENU;
+
+// Context-menu commands whose check marks the window sets.
+constexpr UINT ID_TOOLBAR = 32803;
+constexpr UINT ID_GRID = 32805;
+constexpr UINT ID_RULERS = 32801;
+constexpr UINT ID_UNIT_LABELS = 32809;
+constexpr UINT ID_COMMENT = 32813;
+constexpr UINT ID_MEASURE = 32790;
+constexpr UINT ID_MOVE_GRID = 32817;
+constexpr UINT ID_ADD_RULER = 32818;
+
+bool IsDown(int virtualKey) {
+    return GetKeyState(virtualKey) < 0;
+}
+
+// Keys that always reach OnKeyDown, never the dialog's keyboard navigation.
+bool IsRoutedKey(UINT vk) {
+    switch (vk) {
+        case VK_BACK:
+        case VK_RETURN:
+        case VK_SHIFT:
+        case VK_CONTROL:
+        case VK_MENU:
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_HOME:
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+        case VK_DELETE:
+            return true;
+        default:
+            return vk >= VK_F2 && vk <= VK_F10;
+    }
+}
+
+void Check(CMenu* pMenu, UINT id, bool checked) {
+    pMenu->CheckMenuItem(id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+}  // namespace
+
+// ---- keys -------------------------------------------------------------------
+
+BOOL CImageWnd::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message != WM_KEYDOWN)
+        return CDialog::PreTranslateMessage(pMsg);
+    const UINT vk = static_cast<UINT>(pMsg->wParam);
+    if (vk == VK_ESCAPE) {
+        // Without a key code the dialog's handling cannot turn Esc into Cancel.
+        pMsg->wParam = 0;
+        return CDialog::PreTranslateMessage(pMsg);
+    }
+    if (vk == VK_F1) {
+        pMsg->wParam = 0;
+        return TRUE;
+    }
+    if (IsRoutedKey(vk)) {
+        SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CImageWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (nChar == VK_RETURN)
+        CommitMeasurement();
+    if (m_pRecord) {
+        OnNavigationKey(nChar);
+        OnFunctionKey(nChar, IsDown(VK_CONTROL), IsDown(VK_MENU));
+        if (nChar == VK_DELETE)
+            DeleteSelection();
+        if (nChar == VK_DELETE || nChar == VK_BACK)
+            RemoveLastPointOrRuler();
+    }
+    if (IsDown(VK_SHIFT))
+        ShowLoupe();
+    CDialog::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CImageWnd::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (!IsDown(VK_SHIFT) && m_pLoupe)
+        DeleteLoupe();
+    CDialog::OnKeyUp(nChar, nRepCnt, nFlags);
+}
+
+void CImageWnd::CommitMeasurement() {
+    if (!m_pRecord || !m_pRecord->GetMeasurementSet().CommitPendingLine())
+        return;
+    Render();
+    m_pRecord->SetDataModified(true);
+}
+
+// Zoom, fit and the arrow keys. An arrow moves the image by a hundredth of
+// its size in pixels (integer division) in screen pixels, whatever the zoom.
+void CImageWnd::OnNavigationKey(UINT nChar) {
+    switch (nChar) {
+        case VK_PRIOR:
+            ZoomIn();
+            return;
+        case VK_NEXT:
+            ZoomOut();
+            return;
+        case VK_HOME:
+        case VK_F4:
+            FitToWindow();
+            return;
+        default:
+            break;
+    }
+    if (m_dZoom == 0.0 || nChar < VK_LEFT || nChar > VK_DOWN)
+        return;
+    const double stepX = (m_pRecord->GetWidth() / 100) / m_dZoom;
+    const double stepY = (m_pRecord->GetHeight() / 100) / m_dZoom;
+    if (nChar == VK_LEFT)
+        m_dOffsetX += stepX;
+    else if (nChar == VK_RIGHT)
+        m_dOffsetX -= stepX;
+    else if (nChar == VK_UP)
+        m_dOffsetY += stepY;
+    else
+        m_dOffsetY -= stepY;
+    Render();
+}
+
+void CImageWnd::OnFunctionKey(UINT nChar, bool ctrl, bool alt) {
+    CControlPanelDlg* panel = GetPanel();
+    switch (nChar) {
+        case VK_F2:
+            if (!ctrl) {
+                m_bShowGrid = !m_bShowGrid;
+                Render();
+                if (panel)
+                    panel->NotifyGridShown();
+            } else if (!alt) {
+                ShowGridSettings();
+                TakeFocusBack();
+            } else {
+                ToggleGridMoving();
+                Render();
+                TakeFocusBack();
+            }
+            break;
+        case VK_F3:
+            if (!ctrl) {
+                m_bShowRulers = !m_bShowRulers;
+                Render();
+                if (panel)
+                    panel->NotifyRulersShown();
+            } else if (!alt) {
+                ShowRulerSettings();
+                TakeFocusBack();
+            } else {
+                ToggleAddingRuler();
+            }
+            break;
+        case VK_F5:
+            if (panel)
+                panel->ToggleUnitLabels();
+            break;
+        case VK_F6:
+            if (!ctrl) {
+                m_bShowComment = !m_bShowComment;
+                Render();
+            } else {
+                ShowComment();
+                TakeFocusBack();
+            }
+            break;
+        case VK_F7:
+            m_pRecord->GetMeasurementSet().CycleLabelMode();
+            Render();
+            break;
+        case VK_F8:
+            if (ctrl) {
+                ShowMeasureSettings();
+                TakeFocusBack();
+            } else if (panel) {
+                panel->ToggleMeasureMode();
+                panel->NotifyMeasureMode();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void CImageWnd::DeleteSelection() {
+    if (m_pRecord->DeleteSelectedRuler()) {
+        m_pRecord->SetDataModified(true);
+        Render();
+    }
+    if (m_pRecord->GetMeasurementSet().DeleteSelectedLines()) {
+        m_pRecord->SetDataModified(true);
+        Render();
+    }
+}
+
+// Backspace. The measurement in progress is drawn at paint time only, so the
+// frame need not be rebuilt when it loses a point.
+void CImageWnd::RemoveLastPointOrRuler() {
+    PickUpSelectedRuler();
+    if (m_pRecord->GetMeasurementSet().RemoveLastPoint())
+        Invalidate(TRUE);
+}
+
+// A modeless dialog just took the focus; the window's keys keep working.
+void CImageWnd::TakeFocusBack() {
+    SetFocus();
+}
+
+// ---- operations the panel calls too ---------------------------------------------
+
+void CImageWnd::ToggleGridMoving() {
+    if (m_bShowGrid)
+        m_bGridMoving = !m_bGridMoving;
+}
+
+void CImageWnd::ToggleAddingRuler() {
+    m_bShowRulers = true;
+    m_bAddingRuler = !m_bAddingRuler;
+    if (CControlPanelDlg* panel = GetPanel())
+        panel->NotifyRulersShown();
+    Render();
+}
+
+void CImageWnd::PickUpSelectedRuler() {
+    RulerEntry ruler;
+    if (!m_pRecord || !m_pRecord->GetSelectedRuler(ruler))
+        return;
+    if (m_pRecord->DeleteSelectedRuler())
+        m_pRecord->SetDataModified(true);
+    m_dRulerLength = ruler.m_dLength;
+    m_dRulerTick = ruler.m_dTick;
+    m_nRulerUnit = ruler.m_nUnit;
+    m_bRulerVertical = ruler.m_bVertical;
+    ToggleAddingRuler();
+}
+
+// The loupe arrives with its own window class; until then a Shift key over the
+// image shows nothing, and only the removal of an existing loupe is done here.
+void CImageWnd::ShowLoupe() {
+    POINT cursor;
+    GetCursorPos(cursor);
+    ScreenToClient(cursor);
+    double ix = 0.0;
+    double iy = 0.0;
+    ImagePointAt(CPoint(cursor.x, cursor.y), ix, iy);
+    if ((ix <= 0.0 || iy <= 0.0) && m_pLoupe)
+        DeleteLoupe();
+}
+
+// ---- pointer ------------------------------------------------------------------
+
+void CImageWnd::ImagePointAt(CPoint point, double& ix, double& iy) {
+    ix = 0.0;
+    iy = 0.0;
+    if (!ClientToImage(point.x, point.y, ix, iy)) {
+        ix = 0.0;
+        iy = 0.0;
+    }
+}
+
+bool CImageWnd::ClientToCentre(CPoint point, double& cx, double& cy) const {
+    if (m_dZoom == 0.0)
+        return false;
+    cx = (point.x - m_dOriginX) / m_dZoom;
+    cy = (point.y - m_dOriginY) / m_dZoom;
+    return true;
+}
+
+void CImageWnd::MoveGridOrigin(CPoint point) {
+    double cx = 0.0;
+    double cy = 0.0;
+    if (!ClientToCentre(point, cx, cy))
+        return;
+    m_ptGridOriginScreen = point;
+    m_ptGridOrigin = CPoint(static_cast<int>(cx), static_cast<int>(cy));
+}
+
+void CImageWnd::OnMouseMove(UINT nFlags, CPoint point) {
+    double ix = 0.0;
+    double iy = 0.0;
+    ImagePointAt(point, ix, iy);
+    if ((ix == 0.0 || iy == 0.0) && IsDown(VK_SHIFT) && m_pLoupe)
+        DeleteLoupe();
+    CControlPanelDlg* panel = GetPanel();
+    const bool selecting = panel && !panel->IsMeasureMode();
+    // Outside measurement mode a measurement in progress fades one point per move.
+    if (selecting && m_pRecord)
+        m_pRecord->GetMeasurementSet().RemoveLastPoint();
+    if ((nFlags & MK_LBUTTON) && m_bPanning) {
+        if (selecting && m_dZoom != 0.0) {
+            m_dOffsetX += (point.x - m_ptLastDown.x) / m_dZoom;
+            m_dOffsetY += (point.y - m_ptLastDown.y) / m_dZoom;
+        }
+        m_ptLastDown = point;
+    }
+    if (!m_bNoStatusBar && m_wndStatusBar.GetSafeHwnd()) {
+        m_wndStatusBar.SetPaneText(
+            0, CString::Formatted("座標：X=%d Y=%d", static_cast<int>(ix), static_cast<int>(iy)));
+    }
+    Invalidate(FALSE);
+    if (!m_bNoStatusBar) {
+        Render();
+        UpdateWindow();
+    }
+    if (m_bShowGrid && m_bGridMoving && (ix != 0.0 || iy != 0.0)) {
+        MoveGridOrigin(point);
+        Render();
+        UpdateWindow();
+    }
+    CDialog::OnMouseMove(nFlags, point);
+}
+
+void CImageWnd::OnLButtonDown(UINT nFlags, CPoint point) {
+    if (!m_pLoupe && !m_bGridMoving)
+        m_bPanning = true;
+    if (m_bShowGrid && m_bGridMoving) {
+        double ix = 0.0;
+        double iy = 0.0;
+        ImagePointAt(point, ix, iy);
+        if (ix != 0.0 && iy != 0.0)
+            MoveGridOrigin(point);
+        m_bGridMoving = false;
+    }
+    CControlPanelDlg* panel = GetPanel();
+    const bool selecting = panel && !panel->IsMeasureMode();
+    if (selecting)
+        SelectAt(point);
+    m_ptLastDown = point;
+    if (selecting && m_pRecord && m_dZoom != 0.0) {
+        double cx = 0.0;
+        double cy = 0.0;
+        ClientToCentre(point, cx, cy);
+        // The new ruler selection shows at the next rendering.
+        m_pRecord->SelectRulersAt(cx, cy, m_dZoom, m_dOriginX, m_dOriginY);
+    }
+    if (m_bAddingRuler)
+        PlaceRuler(point);
+    SetCapture();
+    CDialog::OnLButtonDown(nFlags, point);
+}
+
+// Ctrl is read as the physical key, at the moment of the press.
+void CImageWnd::SelectAt(CPoint point) {
+    if (!m_pRecord)
+        return;
+    CMeasurementSet& set = m_pRecord->GetMeasurementSet();
+    const bool ctrl = GetAsyncKeyState(VK_CONTROL) < 0;
+    const bool cleared = !ctrl && set.ClearSelection();
+    C2DCoordinate m;
+    if (!ClientPointToCoordinate(point, m))
+        return;
+    std::vector<int> ids;
+    bool changed = false;
+    if (set.HitTestLines(m, m_dZoom, ids))
+        changed = ctrl ? set.ToggleLines(ids) : set.SelectLines(ids);
+    if (changed || cleared)
+        Render();
+}
+
+// A press outside the image, or on its first column or row, keeps the adding mode.
+void CImageWnd::PlaceRuler(CPoint point) {
+    double ix = 0.0;
+    double iy = 0.0;
+    ImagePointAt(point, ix, iy);
+    double cx = 0.0;
+    double cy = 0.0;
+    if (!m_pRecord || ix <= 0.0 || iy <= 0.0 || !ClientToCentre(point, cx, cy))
+        return;
+    RulerEntry ruler;
+    ruler.m_dLength = m_dRulerLength;
+    ruler.m_dTick = m_dRulerTick;
+    ruler.m_nUnit = m_nRulerUnit;
+    ruler.m_bVertical = m_bRulerVertical;
+    ruler.m_dX = cx;
+    ruler.m_dY = cy;
+    m_pRecord->AddRuler(ruler);
+    m_bAddingRuler = false;
+    m_pRecord->SetDataModified(true);
+}
+
+void CImageWnd::OnLButtonUp(UINT nFlags, CPoint point) {
+    ReleaseCapture();
+    m_bPanning = false;
+    if (!m_pImage || !m_pImage->m_bHasImage)
+        return;
+    CControlPanelDlg* panel = GetPanel();
+    // The press must have been over the image too, not only the release.
+    if (panel && panel->IsMeasureMode() && m_pRecord && m_ptLastDown.x > 0 && m_ptLastDown.y > 0) {
+        C2DCoordinate m;
+        if (ClientPointToCoordinate(point, m))
+            m_pRecord->GetMeasurementSet().AddPoint(m);
+    }
+    CDialog::OnLButtonUp(nFlags, point);
+}
+
+void CImageWnd::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    if (!m_bNoStatusBar)
+        ShowComment();
+    CDialog::OnLButtonDblClk(nFlags, point);
+}
+
+// ---- context menu ---------------------------------------------------------------
+
+void CImageWnd::OnContextMenu(CWnd*, CPoint pos) {
+    CWnd* owner = AfxGetMainWnd();
+    // Every command of the menu is the panel's: without it nothing could answer.
+    if (m_bNoStatusBar || !owner)
+        return;
+    CMenu menu;
+    if (!menu.LoadMenu(kContextMenuId))
+        return;
+    UpdateContextMenuChecks(&menu);
+    if (CMenu* popup = menu.GetSubMenu(0))
+        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pos.x, pos.y, owner);
+    menu.DestroyMenu();
+}
+
+void CImageWnd::UpdateContextMenuChecks(CMenu* pMenu) {
+    Check(pMenu, ID_TOOLBAR, FindWindow(nullptr, CControlPanelDlg::kToolBarCaption) != nullptr);
+    Check(pMenu, ID_GRID, m_bShowGrid);
+    Check(pMenu, ID_RULERS, m_bShowRulers);
+    Check(pMenu, ID_COMMENT, m_bShowComment);
+    Check(pMenu, ID_MOVE_GRID, m_bGridMoving);
+    Check(pMenu, ID_ADD_RULER, m_bAddingRuler);
+    if (CControlPanelDlg* panel = GetPanel()) {
+        Check(pMenu, ID_MEASURE, panel->IsMeasureMode());
+        Check(pMenu, ID_UNIT_LABELS, m_pRecord && m_pRecord->GetShowUnit());
+    }
+}
