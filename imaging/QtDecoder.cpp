@@ -148,6 +148,10 @@ LoadError CheckBmpHeader(const char* path, std::uint64_t maxPixelBytes) {
         return LoadError::Damaged;
     }
     if (static_cast<std::int32_t>(Le(h + 18, 4)) < 0 && infoSize >= 40) return LoadError::Damaged;
+    // Embedded JPEG or PNG (4, 5) and depths other than these are kinds of
+    // BMP that no reader here decodes.
+    if (compression == 4 || compression == 5) return LoadError::Unsupported;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return LoadError::Unsupported;
     const int keptBits = bpp == 1 ? 1 : bpp <= 8 ? 8 : 32;
     if (CompactBytes(width, height, keptBits) > maxPixelBytes) return LoadError::TooLarge;
     // 0 uncompressed, 3 and 6 bit fields: rows of fixed size.
