@@ -43,9 +43,12 @@ bool Exists(const std::string& path) {
 // A drawing sheet: a frame, a grid of lines every 5 mm, diagonals, and rows
 // of glyph-like marks standing for text.
 bool SheetInk(int x, int y, int w, int h) {
-    if (x < 40 || y < 40 || x >= w - 40 || y >= h - 40) return x >= 32 && y >= 32 && x < w - 32 && y < h - 32;
-    if (x % 79 == 0 || y % 79 == 0) return true;
-    if (std::abs(x * h / w - y) <= 2 || std::abs((w - x) * h / w - y) <= 1) return true;
+    if (x < 40 || y < 40 || x >= w - 40 || y >= h - 40)
+        return x >= 32 && y >= 32 && x < w - 32 && y < h - 32;
+    if (x % 79 == 0 || y % 79 == 0)
+        return true;
+    if (std::abs(x * h / w - y) <= 2 || std::abs((w - x) * h / w - y) <= 1)
+        return true;
     const int row = y / 60, col = x / 24;
     if (row % 5 == 1 && (y % 60) > 20 && (y % 60) < 50 && (x % 24) < 18) {
         unsigned hash = static_cast<unsigned>(row * 7919 + col * 104729);
@@ -72,7 +75,8 @@ void MakeG4(const std::string& path, int w, int h) {
     for (int y = 0; y < h; ++y) {
         std::fill(row.begin(), row.end(), 0);
         for (int x = 0; x < w; ++x)
-            if (SheetInk(x, y, w, h)) row[x >> 3] |= 0x80 >> (x & 7);
+            if (SheetInk(x, y, w, h))
+                row[x >> 3] |= 0x80 >> (x & 7);
         TIFFWriteScanline(t, row.data(), y, 0);
     }
     TIFFClose(t);
@@ -93,7 +97,8 @@ void MakeGreyLzw(const std::string& path, int w, int h) {
     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 64);
     std::vector<unsigned char> row(w);
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) row[x] = SheetInk(x, y, w, h) ? 0 : Shade(x, y, 0) / 4 + 190;
+        for (int x = 0; x < w; ++x)
+            row[x] = SheetInk(x, y, w, h) ? 0 : Shade(x, y, 0) / 4 + 190;
         TIFFWriteScanline(t, row.data(), y, 0);
     }
     TIFFClose(t);
@@ -114,7 +119,8 @@ void MakeJpeg(const std::string& path, int w, int h) {
     while (c.next_scanline < c.image_height) {
         const int y = static_cast<int>(c.next_scanline);
         for (int x = 0; x < w; ++x)
-            for (int k = 0; k < 3; ++k) row[x * 3 + k] = SheetInk(x, y, w, h) ? 20 : Shade(x, y, k);
+            for (int k = 0; k < 3; ++k)
+                row[x * 3 + k] = SheetInk(x, y, w, h) ? 20 : Shade(x, y, k);
         JSAMPROW r = row.data();
         jpeg_write_scanlines(&c, &r, 1);
     }
@@ -124,7 +130,8 @@ void MakeJpeg(const std::string& path, int w, int h) {
 }
 
 void Put(std::ofstream& o, std::uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) o.put(static_cast<char>(v >> (8 * i)));
+    for (int i = 0; i < n; ++i)
+        o.put(static_cast<char>(v >> (8 * i)));
 }
 
 void MakeBmp(const std::string& path, int w, int h) {
@@ -137,7 +144,8 @@ void MakeBmp(const std::string& path, int w, int h) {
     std::vector<char> row(rowBytes);
     for (int y = h - 1; y >= 0; --y) {
         for (int x = 0; x < w; ++x)
-            for (int k = 0; k < 3; ++k) row[x * 3 + k] = static_cast<char>(SheetInk(x, y, w, h) ? 0 : Shade(x, y, k));
+            for (int k = 0; k < 3; ++k)
+                row[x * 3 + k] = static_cast<char>(SheetInk(x, y, w, h) ? 0 : Shade(x, y, k));
         o.write(row.data(), rowBytes);
     }
 }
@@ -157,12 +165,15 @@ const Input kInputs[] = {
     {"bmp24", "rgb_8000x6000.bmp", 8000, 6000, MakeBmp, 4},
 };
 
-std::string PathOf(const Input& in) { return InputDir() + "/" + in.file; }
+std::string PathOf(const Input& in) {
+    return InputDir() + "/" + in.file;
+}
 
 void MakeInputs() {
     for (const Input& in : kInputs) {
         const std::string path = PathOf(in);
-        if (Exists(path)) continue;
+        if (Exists(path))
+            continue;
         std::fprintf(stderr, "making %s\n", path.c_str());
         in.make(path + ".part", in.w, in.h);
         std::rename((path + ".part").c_str(), path.c_str());
@@ -173,7 +184,8 @@ long PeakKb() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
     return -1;
 }
 
@@ -185,15 +197,18 @@ int MeasureInChild(const std::string& what, const std::string& path) {
     if (what == "ours") {
         CImage image;
         ok = image.Load(path.c_str(), CLoadOption()) != 0;
-        if (!ok) std::fprintf(stderr, "%s\n", image.GetLastErrorText().GetString());
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!ok)
+            std::fprintf(stderr, "%s\n", image.GetLastErrorText().GetString());
+        const double s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("%f %ld %ld\n", s, PeakKb(), before);
     } else {
         QImageReader reader(QString::fromStdString(path));
         reader.setAllocationLimit(0);
         QImage image;
         ok = reader.read(&image);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("%f %ld %ld\n", s, PeakKb(), before);
     }
     return ok ? 0 : 1;
@@ -201,9 +216,11 @@ int MeasureInChild(const std::string& what, const std::string& path) {
 
 std::string g_self;
 
-bool RunChild(const std::string& what, const std::string& path, double& seconds, long& peakKb, long& baseKb) {
+bool RunChild(const std::string& what, const std::string& path, double& seconds, long& peakKb,
+              long& baseKb) {
     int fd[2];
-    if (pipe(fd) != 0) return false;
+    if (pipe(fd) != 0)
+        return false;
     pid_t pid = fork();
     if (pid == 0) {
         dup2(fd[1], 1);
@@ -262,8 +279,8 @@ void ViewRects(int W, int H, double z, RECT& dst, RECT& src) {
     const double l = std::max(0.0, ox - sw / 2), t = std::max(0.0, oy - sh / 2);
     const double r = std::min(vw, ox + sw / 2), b = std::min(vh, oy + sh / 2);
     dst = RECT{int(l), int(t), int(r), int(b)};
-    src = RECT{int((l - ox) / z + W * 0.5), int((t - oy) / z + H * 0.5), int((r - ox) / z + W * 0.5),
-               int((b - oy) / z + H * 0.5)};
+    src = RECT{int((l - ox) / z + W * 0.5), int((t - oy) / z + H * 0.5),
+               int((r - ox) / z + W * 0.5), int((b - oy) / z + H * 0.5)};
 }
 
 void DrawBench(benchmark::State& state, const Input* in, double zoom) {
@@ -288,21 +305,25 @@ void DrawBench(benchmark::State& state, const Input* in, double zoom) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--measure") == 0) return MeasureInChild(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "--measure") == 0)
+        return MeasureInChild(argv[2], argv[3]);
     g_self = "/proc/self/exe";
     char self[4096] = {};
-    if (readlink("/proc/self/exe", self, sizeof self - 1) > 0) g_self = self;
+    if (readlink("/proc/self/exe", self, sizeof self - 1) > 0)
+        g_self = self;
     MakeInputs();
     for (const Input& in : kInputs) {
         for (const char* what : {"qt", "ours"})
-            benchmark::RegisterBenchmark((std::string("Load/") + in.name + "/" + what).c_str(), LoadBench, &in,
-                                         std::string(what))
+            benchmark::RegisterBenchmark((std::string("Load/") + in.name + "/" + what).c_str(),
+                                         LoadBench, &in, std::string(what))
                 ->UseManualTime()
                 ->Iterations(3)
                 ->Unit(benchmark::kMillisecond);
         for (double zoom : {0.05, 0.25, 1.0, 4.0, 256.0, 0.3, 0.7})
-            benchmark::RegisterBenchmark((std::string("Draw/") + in.name + "/zoom:" + std::to_string(zoom).substr(0, 5)).c_str(),
-                                         DrawBench, &in, zoom)
+            benchmark::RegisterBenchmark(
+                (std::string("Draw/") + in.name + "/zoom:" + std::to_string(zoom).substr(0, 5))
+                    .c_str(),
+                DrawBench, &in, zoom)
                 ->Repetitions(5)
                 ->ReportAggregatesOnly(true)
                 ->Unit(benchmark::kMillisecond);

@@ -13,7 +13,9 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
+    return -FloorDiv(-a, b);
+}
 
 // How one axis of the destination maps onto a level: destination pixels
 // [first, last) of the buffer are drawn; pixel first + i shows level pixel
@@ -35,7 +37,9 @@ AxisMap MapAxis(int dst0, int dw, int src0, int sw, int limit, int imageExtent, 
     const int begin = std::max(dst0, 0);
     const int end = static_cast<int>(std::min<std::int64_t>(std::int64_t(dst0) + dw, limit));
     // Image coordinate of a destination pixel's left edge, times dw.
-    auto edge = [&](std::int64_t d) { return std::int64_t(src0) * dw + (d - dst0) * std::int64_t(sw); };
+    auto edge = [&](std::int64_t d) {
+        return std::int64_t(src0) * dw + (d - dst0) * std::int64_t(sw);
+    };
     const std::int64_t levelUnit = std::int64_t(dw) << shift;
     m.first = end;
     for (int d = begin; d < end; ++d) {
@@ -47,12 +51,15 @@ AxisMap MapAxis(int dst0, int dw, int src0, int sw, int limit, int imageExtent, 
         // level pixel is ever skipped.
         const std::int64_t x = enlarging ? CeilDiv(edge(d + 1), dw) - 1 : FloorDiv(edge(d), dw);
         if (x < 0 || x >= imageExtent) {
-            if (m.first < end) break;  // past the image: the mapping only grows
+            if (m.first < end)
+                break;  // past the image: the mapping only grows
             continue;
         }
-        if (m.first == end) m.first = d;
+        if (m.first == end)
+            m.first = d;
         const int lo = enlarging ? static_cast<int>(x)
-                                 : std::clamp(static_cast<int>(FloorDiv(edge(d), levelUnit)), 0, levelExtent - 1);
+                                 : std::clamp(static_cast<int>(FloorDiv(edge(d), levelUnit)), 0,
+                                              levelExtent - 1);
         m.lo.push_back(lo);
         m.hi.push_back(enlarging ? lo : std::min(lo + 1, levelExtent - 1));
     }
@@ -66,8 +73,12 @@ inline std::uint32_t Load32(const std::uint8_t* p) {
     return v;
 }
 
-inline std::uint32_t GreyPixel(unsigned g) { return 0xFF000000u | (g * 0x010101u); }
-inline int Bit(const std::uint8_t* row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; }
+inline std::uint32_t GreyPixel(unsigned g) {
+    return 0xFF000000u | (g * 0x010101u);
+}
+inline int Bit(const std::uint8_t* row, int x) {
+    return (row[x >> 3] >> (7 - (x & 7))) & 1;
+}
 
 // Nearest pixel: each image pixel becomes a sharp block.
 void NearestRow(const CPixelLevel& lv, const std::uint8_t* row, const int* xs, int n,
@@ -75,15 +86,18 @@ void NearestRow(const CPixelLevel& lv, const std::uint8_t* row, const int* xs, i
     switch (lv.kind) {
         case PixelKind::Bilevel: {
             const std::uint32_t ink[2] = {GreyPixel(lv.ink[0]), GreyPixel(lv.ink[1])};
-            for (int i = 0; i < n; ++i) out[i] = ink[Bit(row, xs[i])];
+            for (int i = 0; i < n; ++i)
+                out[i] = ink[Bit(row, xs[i])];
             break;
         }
         case PixelKind::Grey:
-            for (int i = 0; i < n; ++i) out[i] = GreyPixel(row[xs[i]]);
+            for (int i = 0; i < n; ++i)
+                out[i] = GreyPixel(row[xs[i]]);
             break;
         case PixelKind::Colour: {
             auto px = reinterpret_cast<const std::uint32_t*>(row);
-            for (int i = 0; i < n; ++i) out[i] = px[xs[i]] | 0xFF000000u;
+            for (int i = 0; i < n; ++i)
+                out[i] = px[xs[i]] | 0xFF000000u;
             break;
         }
     }
@@ -101,10 +115,13 @@ inline __m128i Avg(const std::uint8_t* a, const std::uint8_t* b) {
 }
 
 // out[i] = rounded average of a[i] and b[i], for `bytes` bytes.
-void AverageBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t bytes, std::uint8_t* out) {
+void AverageBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t bytes,
+                  std::uint8_t* out) {
     std::size_t i = 0;
-    for (; i + 16 <= bytes; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), Avg(a + i, b + i));
-    for (; i < bytes; ++i) out[i] = static_cast<std::uint8_t>((a[i] + b[i] + 1) >> 1);
+    for (; i + 16 <= bytes; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), Avg(a + i, b + i));
+    for (; i < bytes; ++i)
+        out[i] = static_cast<std::uint8_t>((a[i] + b[i] + 1) >> 1);
 }
 
 // Scratch rows of one drawing call.
@@ -123,16 +140,20 @@ void BoxedColumns(const CPixelLevel& lv, const std::uint8_t* a, const std::uint8
     if (lv.kind == PixelKind::Bilevel) {
         // Set bits per column of the two rows (0 to 2), then per pair (0 to 4).
         std::uint8_t* c = s.mixed.data();
-        for (int j = 0; j < columns; ++j) c[j] = static_cast<std::uint8_t>(Bit(a, first + j) + Bit(b, first + j));
+        for (int j = 0; j < columns; ++j)
+            c[j] = static_cast<std::uint8_t>(Bit(a, first + j) + Bit(b, first + j));
         c[columns] = c[columns - 1];
         std::uint32_t grey[5];
-        for (int k = 0; k <= 4; ++k) grey[k] = GreyPixel((lv.ink[0] * (4 - k) + lv.ink[1] * k + 2) / 4);
-        for (int j = 0; j < count; ++j) boxes[j] = grey[c[j] + c[j + 1]];
+        for (int k = 0; k <= 4; ++k)
+            grey[k] = GreyPixel((lv.ink[0] * (4 - k) + lv.ink[1] * k + 2) / 4);
+        for (int j = 0; j < count; ++j)
+            boxes[j] = grey[c[j] + c[j + 1]];
         return;
     }
     const int bpp = lv.kind == PixelKind::Colour ? 4 : 1;
     std::uint8_t* m = s.mixed.data();
-    AverageBytes(a + std::size_t(first) * bpp, b + std::size_t(first) * bpp, std::size_t(columns) * bpp, m);
+    AverageBytes(a + std::size_t(first) * bpp, b + std::size_t(first) * bpp,
+                 std::size_t(columns) * bpp, m);
     std::memcpy(m + std::size_t(columns) * bpp, m + std::size_t(columns - 1) * bpp, bpp);
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     int j = 0;
@@ -146,7 +167,8 @@ void BoxedColumns(const CPixelLevel& lv, const std::uint8_t* a, const std::uint8
             _mm_storeu_si128(out + 2, _mm_or_si128(_mm_unpacklo_epi16(hi, hi), alpha));
             _mm_storeu_si128(out + 3, _mm_or_si128(_mm_unpackhi_epi16(hi, hi), alpha));
         }
-        for (; j < count; ++j) boxes[j] = GreyPixel((m[j] + m[j + 1] + 1) >> 1);
+        for (; j < count; ++j)
+            boxes[j] = GreyPixel((m[j] + m[j + 1] + 1) >> 1);
     } else {
         for (; j + 4 <= count; j += 4)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(boxes + j),
@@ -160,25 +182,31 @@ void BoxedColumns(const CPixelLevel& lv, const std::uint8_t* a, const std::uint8
 }
 
 void PickRow(const std::uint32_t* boxes, const int* at, int n, std::uint32_t* out) {
-    for (int i = 0; i < n; ++i) out[i] = boxes[at[i]];
+    for (int i = 0; i < n; ++i)
+        out[i] = boxes[at[i]];
 }
 
 // Zoom 1 without gaps: level pixels x0, x0 + 1, ... side by side.
 void CopyRow(const CPixelLevel& lv, const std::uint8_t* row, int x0, int n, std::uint32_t* out) {
     if (lv.kind == PixelKind::Grey) {
-        for (int i = 0; i < n; ++i) out[i] = GreyPixel(row[x0 + i]);
+        for (int i = 0; i < n; ++i)
+            out[i] = GreyPixel(row[x0 + i]);
     } else if (lv.kind == PixelKind::Colour) {
         const std::uint32_t* px = reinterpret_cast<const std::uint32_t*>(row) + x0;
-        for (int i = 0; i < n; ++i) out[i] = px[i] | 0xFF000000u;
+        for (int i = 0; i < n; ++i)
+            out[i] = px[i] | 0xFF000000u;
     } else {
         const std::uint32_t ink[2] = {GreyPixel(lv.ink[0]), GreyPixel(lv.ink[1])};
         int i = 0;
-        for (; i < n && ((x0 + i) & 7); ++i) out[i] = ink[Bit(row, x0 + i)];
+        for (; i < n && ((x0 + i) & 7); ++i)
+            out[i] = ink[Bit(row, x0 + i)];
         for (; i + 8 <= n; i += 8) {
             const unsigned byte = row[(x0 + i) >> 3];
-            for (int k = 0; k < 8; ++k) out[i + k] = ink[(byte >> (7 - k)) & 1];
+            for (int k = 0; k < 8; ++k)
+                out[i + k] = ink[(byte >> (7 - k)) & 1];
         }
-        for (; i < n; ++i) out[i] = ink[Bit(row, x0 + i)];
+        for (; i < n; ++i)
+            out[i] = ink[Bit(row, x0 + i)];
     }
 }
 
@@ -198,15 +226,19 @@ int ChooseLevel(const CImageData& image, int dw, int dh, int sw, int sh) {
 void RenderImage(const CImageData& image, PixelBuffer& buffer, const RECT& dst, const RECT& src) {
     const int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
     const int sw = src.right - src.left, sh = src.bottom - src.top;
-    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || image.levels.empty() || !buffer.bits) return;
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || image.levels.empty() || !buffer.bits)
+        return;
     const CPixelLevel& full = image.Full();
     const bool enlarging = sw <= dw && sh <= dh;
     const int level = enlarging ? 0 : ChooseLevel(image, dw, dh, sw, sh);
     const CPixelLevel& lv = image.levels[level];
-    const AxisMap mx = MapAxis(dst.left, dw, src.left, sw, buffer.width, full.width, level, lv.width, enlarging);
-    const AxisMap my = MapAxis(dst.top, dh, src.top, sh, buffer.height, full.height, level, lv.height, enlarging);
+    const AxisMap mx =
+        MapAxis(dst.left, dw, src.left, sw, buffer.width, full.width, level, lv.width, enlarging);
+    const AxisMap my =
+        MapAxis(dst.top, dh, src.top, sh, buffer.height, full.height, level, lv.height, enlarging);
     const int n = mx.last - mx.first;
-    if (n <= 0 || my.last <= my.first) return;
+    if (n <= 0 || my.last <= my.first)
+        return;
 
     const bool contiguous = enlarging && mx.lo.back() - mx.lo.front() == n - 1;
     const int first = mx.lo.front();
@@ -218,7 +250,8 @@ void RenderImage(const CImageData& image, PixelBuffer& buffer, const RECT& dst, 
         scratch.mixed.resize((std::size_t(count) + 2) * 4 + 32);
         scratch.boxes.resize(std::size_t(count) + 16);
         at.resize(n);
-        for (int i = 0; i < n; ++i) at[i] = mx.lo[i] - first;
+        for (int i = 0; i < n; ++i)
+            at[i] = mx.lo[i] - first;
     }
 
     const std::uint32_t* previous = nullptr;

@@ -26,23 +26,25 @@ std::vector<fs::path> FilesIn(const fs::path& dir) {
     std::vector<fs::path> files;
     if (fs::is_directory(dir))
         for (const auto& e : fs::directory_iterator(dir))
-            if (e.is_regular_file() && e.path().extension() != ".md" && e.path().extension() != ".txt" &&
-                e.path().filename() != "LICENSE")
+            if (e.is_regular_file() && e.path().extension() != ".md" &&
+                e.path().extension() != ".txt" && e.path().filename() != "LICENSE")
                 files.push_back(e.path());
     std::sort(files.begin(), files.end());
     return files;
 }
 
-#define SKIP_WITHOUT_TESTDATA()                                                   \
-    if (!fs::is_directory(Testdata())) GTEST_SKIP() << "no test data at " << Testdata()
+#define SKIP_WITHOUT_TESTDATA()        \
+    if (!fs::is_directory(Testdata())) \
+    GTEST_SKIP() << "no test data at " << Testdata()
 
 // Draws the whole image shrunk and a corner enlarged: the drawing core must
 // cope with whatever decoded.
 void DrawSome(const CImage& image) {
     Frame f(50, 40);
     image.DrawToBuffer(f.buffer, RECT{0, 0, 50, 40}, RECT{0, 0, image.m_nWidth, image.m_nHeight});
-    image.DrawToBuffer(f.buffer, RECT{-3, -3, 47, 37},
-                       RECT{image.m_nWidth - 2, image.m_nHeight - 2, image.m_nWidth, image.m_nHeight});
+    image.DrawToBuffer(
+        f.buffer, RECT{-3, -3, 47, 37},
+        RECT{image.m_nWidth - 2, image.m_nHeight - 2, image.m_nWidth, image.m_nHeight});
 }
 
 TEST(Testdata, GoodBmpsDecodeAndMatchTheirReferences) {
@@ -50,9 +52,11 @@ TEST(Testdata, GoodBmpsDecodeAndMatchTheirReferences) {
     int compared = 0;
     for (const fs::path& file : FilesIn(Testdata() / "bmpsuite/g")) {
         CImage image;
-        ASSERT_NE(image.Load(file.c_str(), CLoadOption()), 0) << file << ": " << image.GetLastErrorText().str();
+        ASSERT_NE(image.Load(file.c_str(), CLoadOption()), 0)
+            << file << ": " << image.GetLastErrorText().str();
         const fs::path reference = Testdata() / "bmpsuite/html" / (file.stem().string() + ".png");
-        if (!fs::exists(reference)) continue;
+        if (!fs::exists(reference))
+            continue;
         QImage png(QString::fromStdString(reference.string()));
         ASSERT_FALSE(png.isNull()) << reference;
         const bool paletted = png.colorCount() > 0;
@@ -60,7 +64,8 @@ TEST(Testdata, GoodBmpsDecodeAndMatchTheirReferences) {
         ASSERT_EQ(image.m_nWidth, png.width()) << file;
         ASSERT_EQ(image.m_nHeight, png.height()) << file;
         Frame f(png.width(), png.height());
-        image.DrawToBuffer(f.buffer, RECT{0, 0, png.width(), png.height()}, RECT{0, 0, png.width(), png.height()});
+        image.DrawToBuffer(f.buffer, RECT{0, 0, png.width(), png.height()},
+                           RECT{0, 0, png.width(), png.height()});
         // 16-bit files keep 5 or 6 bits per channel, which the references
         // widen by their own rounding; paletted references were quantised
         // to a palette of their own, one step off here and there.
@@ -68,7 +73,8 @@ TEST(Testdata, GoodBmpsDecodeAndMatchTheirReferences) {
         int wrong = 0;
         for (int y = 0; y < png.height(); ++y)
             for (int x = 0; x < png.width(); ++x)
-                if (!Near(f.At(x, y), png.pixel(x, y) & 0xFFFFFF, tolerance)) ++wrong;
+                if (!Near(f.At(x, y), png.pixel(x, y) & 0xFFFFFF, tolerance))
+                    ++wrong;
         EXPECT_EQ(wrong, 0) << file;
         ++compared;
     }
@@ -114,14 +120,14 @@ TEST(Testdata, ResolutionAsTheFilesState) {
         const char* file;
         int dpiX, dpiY;
     } cases[] = {
-        {"mixed/jfif_unit_cm.jpg", 3, 5},              // JFIF 1 × 2 dots per centimetre
-        {"mixed/exif-200dpcm.jpg", 508, 508},          // EXIF only, 200 per centimetre
+        {"mixed/jfif_unit_cm.jpg", 3, 5},      // JFIF 1 × 2 dots per centimetre
+        {"mixed/exif-200dpcm.jpg", 508, 508},  // EXIF only, 200 per centimetre
         {"mixed/exif-72dpi-int.jpg", 72, 72},
-        {"mixed/exif-dpi-zerodivision.jpg", 72, 72},   // a zero denominator states nothing
-        {"mixed/hopper_float_dpi_2.tif", 73, 73},      // 72.8 per inch
-        {"mixed/hopper_float_dpi_3.tif", 185, 185},    // 72.8 per centimetre
-        {"mixed/hopper_float_dpi_None.tif", 73, 73},   // no unit tag: inches by default
-        {"bmpsuite/g/pal8nonsquare.bmp", 72, 36},      // 2835 and 1417 pixels per metre
+        {"mixed/exif-dpi-zerodivision.jpg", 72, 72},  // a zero denominator states nothing
+        {"mixed/hopper_float_dpi_2.tif", 73, 73},     // 72.8 per inch
+        {"mixed/hopper_float_dpi_3.tif", 185, 185},   // 72.8 per centimetre
+        {"mixed/hopper_float_dpi_None.tif", 73, 73},  // no unit tag: inches by default
+        {"bmpsuite/g/pal8nonsquare.bmp", 72, 36},     // 2835 and 1417 pixels per metre
     };
     for (const auto& c : cases) {
         CImage image;
