@@ -130,6 +130,61 @@ struct BoxScratch {
     std::vector<std::uint32_t> boxes;  // 2 × 2 box of columns j and j + 1, as a frame pixel
 };
 
+// One byte of bits as eight bytes of 0 or 1, most significant bit first.
+struct BitBytes {
+    std::uint64_t of[256];
+    BitBytes() {
+        for (int v = 0; v < 256; ++v) {
+            of[v] = 0;
+            for (int k = 0; k < 8; ++k)
+                of[v] |= std::uint64_t((v >> (7 - k)) & 1) << (8 * k);
+        }
+    }
+};
+
+// BoxedColumns of a bilevel level: set bits per column of the two rows (0 to
+// 2), eight columns at a time, then per pair of columns (0 to 4) as grey.
+void BoxedBitColumns(const CPixelLevel& lv, const std::uint8_t* a, const std::uint8_t* b, int first,
+                     int columns, int count, BoxScratch& s) {
+    static const BitBytes table;
+    const int base = first & ~7;
+    std::uint8_t* c = s.mixed.data();
+    for (int k = base / 8; k <= (first + columns - 1) / 8; ++k) {
+        const std::uint64_t sum = table.of[a[k]] + table.of[b[k]];
+        std::memcpy(c + 8 * k - base, &sum, 8);
+    }
+    c += first - base;
+    c[columns] = c[columns - 1];
+    // grey = (ink0 × (4 − n) + ink1 × n + 2) ÷ 4, sixteen columns at a time.
+    const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+    const __m128i ink0 = _mm_set1_epi16(static_cast<short>(lv.ink[0] * 4));
+    const __m128i step = _mm_set1_epi16(static_cast<short>(lv.ink[1] - lv.ink[0]));
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    std::uint32_t* boxes = s.boxes.data();
+    int j = 0;
+    for (; j + 16 <= count; j += 16) {
+        const __m128i n =
+            _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + j)),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + j + 1)));
+        auto grey16 = [&](__m128i n16) {
+            return _mm_srli_epi16(
+                _mm_add_epi16(_mm_add_epi16(ink0, _mm_mullo_epi16(n16, step)), two), 2);
+        };
+        const __m128i g = _mm_packus_epi16(grey16(_mm_unpacklo_epi8(n, zero)),
+                                           grey16(_mm_unpackhi_epi8(n, zero)));
+        const __m128i lo = _mm_unpacklo_epi8(g, g), hi = _mm_unpackhi_epi8(g, g);
+        auto out = reinterpret_cast<__m128i*>(boxes + j);
+        _mm_storeu_si128(out + 0, _mm_or_si128(_mm_unpacklo_epi16(lo, lo), alpha));
+        _mm_storeu_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(lo, lo), alpha));
+        _mm_storeu_si128(out + 2, _mm_or_si128(_mm_unpacklo_epi16(hi, hi), alpha));
+        _mm_storeu_si128(out + 3, _mm_or_si128(_mm_unpackhi_epi16(hi, hi), alpha));
+    }
+    for (; j < count; ++j) {
+        const int n = c[j] + c[j + 1];
+        boxes[j] = GreyPixel((lv.ink[0] * (4 - n) + lv.ink[1] * n + 2) / 4);
+    }
+}
+
 // boxes[j] for j < count: the 2 × 2 box of level columns first + j and
 // first + j + 1 of rows a and b (the last column pairs with itself).
 void BoxedColumns(const CPixelLevel& lv, const std::uint8_t* a, const std::uint8_t* b, int first,
@@ -138,16 +193,7 @@ void BoxedColumns(const CPixelLevel& lv, const std::uint8_t* a, const std::uint8
     const int columns = pairEnd - first + 1;
     std::uint32_t* boxes = s.boxes.data();
     if (lv.kind == PixelKind::Bilevel) {
-        // Set bits per column of the two rows (0 to 2), then per pair (0 to 4).
-        std::uint8_t* c = s.mixed.data();
-        for (int j = 0; j < columns; ++j)
-            c[j] = static_cast<std::uint8_t>(Bit(a, first + j) + Bit(b, first + j));
-        c[columns] = c[columns - 1];
-        std::uint32_t grey[5];
-        for (int k = 0; k <= 4; ++k)
-            grey[k] = GreyPixel((lv.ink[0] * (4 - k) + lv.ink[1] * k + 2) / 4);
-        for (int j = 0; j < count; ++j)
-            boxes[j] = grey[c[j] + c[j + 1]];
+        BoxedBitColumns(lv, a, b, first, columns, count, s);
         return;
     }
     const int bpp = lv.kind == PixelKind::Colour ? 4 : 1;
