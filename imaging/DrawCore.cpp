@@ -145,7 +145,7 @@ struct BitBytes {
 // BoxedColumns of a bilevel level: set bits per column of the two rows (0 to
 // 2), eight columns at a time, then per pair of columns (0 to 4) as grey.
 void BoxedBitColumns(const CPixelLevel& lv, const std::uint8_t* a, const std::uint8_t* b, int first,
-                     int columns, int count, BoxScratch& s) {
+                     int columns, int count, BoxScratch& s, std::uint32_t* boxes) {
     static const BitBytes table;
     const int base = first & ~7;
     std::uint8_t* c = s.mixed.data();
@@ -160,7 +160,6 @@ void BoxedBitColumns(const CPixelLevel& lv, const std::uint8_t* a, const std::ui
     const __m128i ink0 = _mm_set1_epi16(static_cast<short>(lv.ink[0] * 4));
     const __m128i step = _mm_set1_epi16(static_cast<short>(lv.ink[1] - lv.ink[0]));
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    std::uint32_t* boxes = s.boxes.data();
     int j = 0;
     for (; j + 16 <= count; j += 16) {
         const __m128i n =
@@ -185,15 +184,14 @@ void BoxedBitColumns(const CPixelLevel& lv, const std::uint8_t* a, const std::ui
     }
 }
 
-// boxes[j] for j < count: the 2 × 2 box of level columns first + j and
+// boxes[j] for j < count (boxes holds exactly count): the 2 × 2 box of level columns first + j and
 // first + j + 1 of rows a and b (the last column pairs with itself).
 void BoxedColumns(const CPixelLevel& lv, const std::uint8_t* a, const std::uint8_t* b, int first,
-                  int count, BoxScratch& s) {
+                  int count, BoxScratch& s, std::uint32_t* boxes) {
     const int pairEnd = std::min(first + count, lv.width - 1);  // last column read
     const int columns = pairEnd - first + 1;
-    std::uint32_t* boxes = s.boxes.data();
     if (lv.kind == PixelKind::Bilevel) {
-        BoxedBitColumns(lv, a, b, first, columns, count, s);
+        BoxedBitColumns(lv, a, b, first, columns, count, s, boxes);
         return;
     }
     const int bpp = lv.kind == PixelKind::Colour ? 4 : 1;
@@ -300,6 +298,7 @@ void RenderImage(const CImageData& image, PixelBuffer& buffer, const RECT& dst, 
             at[i] = mx.lo[i] - first;
     }
 
+    const bool oneBoxEach = !enlarging && mx.lo.back() - first == n - 1;
     const std::uint32_t* previous = nullptr;
     int prevLo = -1, prevHi = -1;
     for (int y = my.first; y < my.last; ++y) {
@@ -312,8 +311,15 @@ void RenderImage(const CImageData& image, PixelBuffer& buffer, const RECT& dst, 
         } else if (enlarging) {
             NearestRow(lv, lv.Row(lo), mx.lo.data(), n, out);
         } else {
-            BoxedColumns(lv, lv.Row(lo), lv.Row(hi), first, mx.lo.back() - first + 1, scratch);
-            PickRow(scratch.boxes.data(), at.data(), n, out);
+            // At a zoom of a power of two each destination pixel has a box
+            // of its own, and the boxes go straight into the frame.
+            if (oneBoxEach) {
+                BoxedColumns(lv, lv.Row(lo), lv.Row(hi), first, n, scratch, out);
+            } else {
+                BoxedColumns(lv, lv.Row(lo), lv.Row(hi), first, mx.lo.back() - first + 1, scratch,
+                             scratch.boxes.data());
+                PickRow(scratch.boxes.data(), at.data(), n, out);
+            }
         }
         previous = out;
         prevLo = lo, prevHi = hi;

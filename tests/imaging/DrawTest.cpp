@@ -42,24 +42,31 @@ class DrawKinds : public testing::TestWithParam<Kind> {};
 TEST_P(DrawKinds, ThinLinesStayVisibleWhenShrunk) {
     TestImage t(GetParam(), 1000, 600, [](int x, int y) { return x == 503 || y == 301; });
     ASSERT_TRUE(t.loaded);
-    Frame f(100, 60);
-    t.image.DrawToBuffer(f.buffer, RECT{0, 0, 100, 60}, RECT{0, 0, 1000, 600});  // zoom 0.1
-    for (int y = 0; y < 60; ++y) {
-        if (y >= 29 && y <= 31)
-            continue;
-        int darkest = 255;
-        for (int x = 49; x <= 51; ++x)
-            darkest = std::min(darkest, Green(f.At(x, y)));
-        EXPECT_LE(darkest, 245) << "row " << y;  // a tenth of black: about 230
-        EXPECT_EQ(f.At(10, y), 0xFFFFFFFFu);
-        EXPECT_EQ(f.At(90, y), 0xFFFFFFFFu);
-    }
-    for (int x = 0; x < 100; x += 7) {
-        if (x >= 49 && x <= 51)
-            continue;
-        EXPECT_LE(std::min(Green(f.At(x, 29)), std::min(Green(f.At(x, 30)), Green(f.At(x, 31)))),
-                  245)
-            << "column " << x;
+    // Zoom 0.1, and 0.25 (a power of two, drawn by a path of its own).
+    for (int dw : {100, 250}) {
+        const int dh = dw * 6 / 10, lineX = 503 * dw / 1000, lineY = 301 * dh / 600;
+        Frame f(dw, dh);
+        t.image.DrawToBuffer(f.buffer, RECT{0, 0, dw, dh}, RECT{0, 0, 1000, 600});
+        auto darkest = [&](int x0, int x1, int y0, int y1) {
+            int g = 255;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    g = std::min(g, Green(f.At(x, y)));
+            return g;
+        };
+        // At 0.1 a tenth of black, about 230.
+        for (int y = 0; y < dh; ++y) {
+            if (std::abs(y - lineY) > 1) {
+                EXPECT_LE(darkest(lineX - 1, lineX + 1, y, y), 245) << dw << " row " << y;
+            }
+        }
+        for (int x = 0; x < dw; ++x) {
+            if (std::abs(x - lineX) > 1) {
+                EXPECT_LE(darkest(x, x, lineY - 1, lineY + 1), 245) << dw << " column " << x;
+            }
+        }
+        EXPECT_EQ(darkest(0, lineX - 3, 0, lineY - 3), 255) << dw;
+        EXPECT_EQ(darkest(lineX + 3, dw - 1, lineY + 3, dh - 1), 255) << dw;
     }
 }
 
@@ -68,7 +75,7 @@ TEST_P(DrawKinds, FinePatternsTurnGreyNotMoire) {
     // white blotches; averaging shows even mid-grey.
     TestImage t(GetParam(), 640, 480, [](int x, int y) { return (x + y) % 2 == 0; });
     ASSERT_TRUE(t.loaded);
-    for (int dw : {64, 100, 400, 500}) {
+    for (int dw : {64, 100, 160, 320, 400, 500}) {
         const int dh = dw * 3 / 4;
         Frame f(dw, dh);
         t.image.DrawToBuffer(f.buffer, RECT{0, 0, dw, dh}, RECT{0, 0, 640, 480});
