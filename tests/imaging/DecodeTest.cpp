@@ -260,3 +260,26 @@ TEST(DecodePixels, KeptAsStoredWithoutExifRotation) {
 }
 
 }  // namespace
+
+namespace {
+
+// The loupe decodes its window's file again while the window holds it.
+TEST(DecodeAgain, SameFileAgainAndARewrittenFile) {
+    TempDir dir;
+    ASSERT_TRUE(RunIn(dir, "convert -size 9x7 xc:red in.bmp"));
+    CImage window, loupe;
+    ASSERT_NE(window.Load(dir.File("in.bmp").c_str(), CLoadOption()), 0);
+    ASSERT_NE(loupe.Load(dir.File("in.bmp").c_str(), CLoadOption()), 0);
+    EXPECT_EQ(loupe.m_nWidth, 9);
+    EXPECT_EQ(PixelAt(loupe, 8, 6), PixelAt(window, 8, 6));
+    // Rewritten in place (cp keeps the inode) while the window still holds the old pixels.
+    ASSERT_TRUE(RunIn(dir, "convert -size 11x7 xc:blue x.bmp && cp x.bmp in.bmp"));
+    CImage again;
+    ASSERT_NE(again.Load(dir.File("in.bmp").c_str(), CLoadOption()), 0)
+        << again.GetLastErrorText().str();
+    EXPECT_EQ(again.m_nWidth, 11);
+    EXPECT_TRUE(Near(PixelAt(again, 0, 0), kBlue, 0));
+    EXPECT_TRUE(Near(PixelAt(window, 0, 0), kRed, 0));
+}
+
+}  // namespace
