@@ -74,38 +74,38 @@ void IndexedToGrey(QImage& image) {
     image.reinterpretAsFormat(QImage::Format_Grayscale8);
 }
 
-// Brings a decoded image to one of the three compact forms.
-PixelKind MakeCompact(QImage& image) {
+// The compact form a decoded image is kept in.
+PixelKind CompactKind(const QImage& image) {
     switch (image.format()) {
-        case QImage::Format_MonoLSB:
-            image = image.convertToFormat(QImage::Format_Mono);
-            [[fallthrough]];
         case QImage::Format_Mono:
-            if (image.colorCount() == 2 && AllGrey(image.colorTable()))
-                return PixelKind::Bilevel;
-            image = image.convertToFormat(QImage::Format_RGB32);
-            return PixelKind::Colour;
+        case QImage::Format_MonoLSB:
+            return image.colorCount() == 2 && AllGrey(image.colorTable()) ? PixelKind::Bilevel
+                                                                          : PixelKind::Colour;
         case QImage::Format_Indexed8:
-            if (AllGrey(image.colorTable())) {
-                IndexedToGrey(image);
-                return PixelKind::Grey;
-            }
-            image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                                  : QImage::Format_RGB32);
-            return PixelKind::Colour;
+            return AllGrey(image.colorTable()) ? PixelKind::Grey : PixelKind::Colour;
         case QImage::Format_Grayscale8:
-            return PixelKind::Grey;
         case QImage::Format_Grayscale16:
-            image = image.convertToFormat(QImage::Format_Grayscale8);
             return PixelKind::Grey;
-        case QImage::Format_RGB32:
-        case QImage::Format_ARGB32:
-            return PixelKind::Colour;
         default:
-            // Straight (not premultiplied) colour, whatever the reader gave.
-            image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                                  : QImage::Format_RGB32);
             return PixelKind::Colour;
+    }
+}
+
+// Converts a decoded image to its compact form; null when memory ran out.
+void MakeCompact(QImage& image, PixelKind kind) {
+    const QImage::Format f = image.format();
+    if (kind == PixelKind::Bilevel) {
+        if (f == QImage::Format_MonoLSB)
+            image = image.convertToFormat(QImage::Format_Mono);
+    } else if (kind == PixelKind::Grey) {
+        if (f == QImage::Format_Indexed8)
+            IndexedToGrey(image);
+        else if (f == QImage::Format_Grayscale16)
+            image = image.convertToFormat(QImage::Format_Grayscale8);
+    } else if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32) {
+        // Straight (not premultiplied) colour, whatever the reader gave.
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                              : QImage::Format_RGB32);
     }
 }
 
@@ -231,13 +231,14 @@ LoadError DecodeTiffOrBmp(const char* path, FileFormat format, std::uint64_t max
             ReadDpi(path, format, out);
         return e == LoadError::Unsupported ? ReaderError(reader.error()) : e;
     }
-    const PixelKind kind = MakeCompact(*image);
-    if (image->isNull())
-        return LoadError::OutOfMemory;
     // An indexed image with a colour palette grows fourfold when made compact.
+    const PixelKind kind = CompactKind(*image);
     const int keptBits = kind == PixelKind::Bilevel ? 1 : kind == PixelKind::Grey ? 8 : 32;
     if (CompactBytes(image->width(), image->height(), keptBits) > maxPixelBytes)
         return LoadError::TooLarge;
+    MakeCompact(*image, kind);
+    if (image->isNull())
+        return LoadError::OutOfMemory;
 
     out.levels.assign(1, LevelOf(*image, kind));
     out.owners.assign(1, image);
