@@ -268,9 +268,15 @@ int ChooseLevel(const CImageData& image, int dw, int dh, int sw, int sh) {
 }  // namespace
 
 void RenderImage(const CImageData& image, PixelBuffer& buffer, const RECT& dst, const RECT& src) {
-    const int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
-    const int sw = src.right - src.left, sh = src.bottom - src.top;
-    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || image.levels.empty() || !buffer.bits)
+    // Extents beyond 2^30 would overflow the fixed-point mapping; no window
+    // is that large.
+    auto extent = [](LONG a, LONG b) {
+        const std::int64_t e = std::int64_t(b) - a;
+        return e > 0 && e <= (1 << 30) ? static_cast<int>(e) : 0;
+    };
+    const int dw = extent(dst.left, dst.right), dh = extent(dst.top, dst.bottom);
+    const int sw = extent(src.left, src.right), sh = extent(src.top, src.bottom);
+    if (dw == 0 || dh == 0 || sw == 0 || sh == 0 || image.levels.empty() || !buffer.bits)
         return;
     const CPixelLevel& full = image.Full();
     const bool enlarging = sw <= dw && sh <= dh;

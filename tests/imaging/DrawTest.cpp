@@ -171,7 +171,9 @@ TEST(DrawEdges, EmptyOrInvertedRectanglesDrawNothing) {
                                    {RECT{0, 0, 8, 8}, RECT{4, 4, 4, 8}},
                                    {RECT{8, 8, 0, 0}, RECT{0, 0, 8, 8}},
                                    {RECT{0, 0, 8, 8}, RECT{8, 0, 0, 8}},
-                                   {RECT{100, 100, 200, 200}, RECT{0, 0, 8, 8}}})
+                                   {RECT{100, 100, 200, 200}, RECT{0, 0, 8, 8}},
+                                   {RECT{INT32_MIN, 0, INT32_MAX, 8}, RECT{0, 0, 8, 8}},
+                                   {RECT{0, 0, 8, 8}, RECT{INT32_MIN, 0, INT32_MAX, 8}}})
         t.image.DrawToBuffer(f.buffer, dst, src);
     for (std::uint32_t p : f.pixels)
         ASSERT_EQ(p, 0xFF123456u);
