@@ -191,3 +191,7 @@ void CImage::DrawToBuffer(PixelBuffer& buffer, const RECT& dst, const RECT& src)
 CString CImage::GetFormatName() const {
     return m_data ? CString(m_data->format) : CString();
 }
+
+unsigned long long CImage::GetPixelBytes() const {
+    return m_data ? m_data->PixelBytes() : 0;
+}

@@ -2,6 +2,7 @@
 // byte by byte: size, resolution in both axes and pixels at known places.
 
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include "BmpBuilder.h"
 #include "ImagingTestSupport.h"
@@ -280,6 +281,47 @@ TEST(DecodeAgain, SameFileAgainAndARewrittenFile) {
     EXPECT_EQ(again.m_nWidth, 11);
     EXPECT_TRUE(Near(PixelAt(again, 0, 0), kBlue, 0));
     EXPECT_TRUE(Near(PixelAt(window, 0, 0), kRed, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// A blank A4 page at 600 dpi: 35 million pixels, 4.3 MB at one bit each,
+// which Qt's reader refuses under its own limit (it counts 32 bits a pixel).
+// Written with libtiff: ImageMagick takes seconds for it.
+void WriteBlankG4WithCornerDot(const std::string& path, int w, int h) {
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h);
+    std::vector<unsigned char> row((w + 7) / 8);
+    for (int y = 0; y < h; ++y) {
+        if (y == h - 1)
+            row[(w - 1) / 8] = static_cast<unsigned char>(0x80 >> ((w - 1) % 8));
+        TIFFWriteScanline(t, row.data(), y, 0);
+    }
+    TIFFClose(t);
+}
+
+TEST(DecodeLarge, BilevelPageBeyondQtsOwnLimit) {
+    TempDir dir;
+    WriteBlankG4WithCornerDot(dir.File("in.tif"), 4960, 7016);
+    CImage image;
+    ASSERT_NE(image.Load(dir.File("in.tif").c_str(), CLoadOption()), 0)
+        << image.GetLastErrorText().str();
+    EXPECT_EQ(image.m_nWidth, 4960);
+    EXPECT_EQ(image.m_nHeight, 7016);
+    // Kept at one bit a pixel, with a grey pyramid of 8 bits from half size
+    // down: 4.35 MB + 11.6 MB.
+    EXPECT_LT(image.GetPixelBytes(), 17000000u);
+    EXPECT_TRUE(Near(PixelAt(image, 4959, 7015), kBlack, 0));
+    EXPECT_TRUE(Near(PixelAt(image, 4958, 7015), kWhite, 0));
 }
 
 }  // namespace
