@@ -30,7 +30,7 @@ namespace {
 
 std::string InputDir() {
     const char* env = std::getenv("MENSORA_BENCH_INPUTS");
-    std::string dir = env ? env : "/tmp/mensora_bench_inputs";
+    std::string dir = env ? env : "/tmp/mensora_bench_imaging";
     mkdir(dir.c_str(), 0700);
     return dir;
 }
