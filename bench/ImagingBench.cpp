@@ -201,7 +201,7 @@ int MeasureInChild(const std::string& what, const std::string& path) {
             std::fprintf(stderr, "%s\n", image.GetLastErrorText().GetString());
         const double s =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%f %ld %ld\n", s, PeakKb(), before);
+        std::printf("%f %ld %ld %llu\n", s, PeakKb(), before, image.GetPixelBytes());
     } else {
         QImageReader reader(QString::fromStdString(path));
         reader.setAllocationLimit(0);
@@ -209,7 +209,7 @@ int MeasureInChild(const std::string& what, const std::string& path) {
         ok = reader.read(&image);
         const double s =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("%f %ld %ld\n", s, PeakKb(), before);
+        std::printf("%f %ld %ld %llu\n", s, PeakKb(), before, 0ull);
     }
     return ok ? 0 : 1;
 }
@@ -217,7 +217,7 @@ int MeasureInChild(const std::string& what, const std::string& path) {
 std::string g_self;
 
 bool RunChild(const std::string& what, const std::string& path, double& seconds, long& peakKb,
-              long& baseKb) {
+              long& baseKb, unsigned long long& keptBytes) {
     int fd[2];
     if (pipe(fd) != 0)
         return false;
@@ -235,22 +235,26 @@ bool RunChild(const std::string& what, const std::string& path, double& seconds,
     int status = 0;
     waitpid(pid, &status, 0);
     return n > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-           std::sscanf(text, "%lf %ld %ld", &seconds, &peakKb, &baseKb) == 3;
+           std::sscanf(text, "%lf %ld %ld %llu", &seconds, &peakKb, &baseKb, &keptBytes) == 4;
 }
 
 void LoadBench(benchmark::State& state, const Input* in, std::string what) {
     const double compactMb = in->w * double(in->h) * in->compactBytesPerPixel / (1 << 20);
-    double peak = 0, base = 0;
+    double peak = 0, base = 0, keptPerPixel = 0;
     for (auto _ : state) {
         double s = 0;
         long peakKb = 0, baseKb = 0;
-        if (!RunChild(what, PathOf(*in), s, peakKb, baseKb)) {
+        unsigned long long kept = 0;
+        if (!RunChild(what, PathOf(*in), s, peakKb, baseKb, kept)) {
             state.SkipWithError("load failed");
             return;
         }
         state.SetIterationTime(s);
         peak = peakKb / 1024.0, base = baseKb / 1024.0;
+        keptPerPixel = kept / (double(in->w) * in->h);
     }
+    if (what == "ours")
+        state.counters["kept_bytes_per_pixel"] = keptPerPixel;  // pyramid included
     state.counters["peak_MiB"] = peak;
     state.counters["start_MiB"] = base;
     state.counters["compact_MiB"] = compactMb;
