@@ -17,7 +17,8 @@ std::string TempPath() {
     // A small bound, so that files declaring huge images are refused at once.
     setenv("MENSORA_MAX_IMAGE_MB", "64", 1);
     char dir[] = "/tmp/image_load_fuzzer.XXXXXX";
-    if (!mkdtemp(dir)) std::abort();
+    if (!mkdtemp(dir))
+        std::abort();
     return std::string(dir) + "/input";
 }
 
@@ -35,7 +36,8 @@ void DrawSome(const CImage& image) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = TempPath();
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
+    if (!f)
+        std::abort();
     std::fwrite(data, 1, size, f);
     std::fclose(f);
     CImage image;

@@ -39,7 +39,8 @@ struct FileKey {
     off_t size;
     std::int64_t mtimeNs;
     bool operator<(const FileKey& o) const {
-        return std::tie(device, inode, size, mtimeNs) < std::tie(o.device, o.inode, o.size, o.mtimeNs);
+        return std::tie(device, inode, size, mtimeNs) <
+               std::tie(o.device, o.inode, o.size, o.mtimeNs);
     }
 };
 
@@ -49,9 +50,11 @@ std::map<FileKey, std::weak_ptr<const CImageData>> g_cache;
 std::shared_ptr<const CImageData> Cached(const FileKey& key) {
     std::lock_guard<std::mutex> lock(g_cacheMutex);
     auto it = g_cache.find(key);
-    if (it == g_cache.end()) return nullptr;
+    if (it == g_cache.end())
+        return nullptr;
     auto data = it->second.lock();
-    if (!data) g_cache.erase(it);
+    if (!data)
+        g_cache.erase(it);
     return data;
 }
 
@@ -80,8 +83,10 @@ LoadError Decode(const char* path, FileFormat format, CImageData& data) {
     const std::uint64_t limit = MaxPixelBytes();
     LoadError e = format == FileFormat::Jpeg ? DecodeJpeg(path, limit, data)
                                              : DecodeTiffOrBmp(path, format, limit, data);
-    if (e != LoadError::None) return e;
-    const int threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    if (e != LoadError::None)
+        return e;
+    const int threads =
+        static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
     return BuildPyramid(data, threads) ? LoadError::None : LoadError::OutOfMemory;
 }
 
@@ -91,21 +96,26 @@ FileFormat SniffFormat(const unsigned char* h, std::size_t n) {
     if (n >= 4 && ((h[0] == 'I' && h[1] == 'I' && (h[2] == 42 || h[2] == 43) && h[3] == 0) ||
                    (h[0] == 'M' && h[1] == 'M' && h[2] == 0 && (h[3] == 42 || h[3] == 43))))
         return FileFormat::Tiff;
-    if (n >= 2 && h[0] == 'B' && h[1] == 'M') return FileFormat::Bmp;
-    if (n >= 3 && h[0] == 0xFF && h[1] == 0xD8 && h[2] == 0xFF) return FileFormat::Jpeg;
+    if (n >= 2 && h[0] == 'B' && h[1] == 'M')
+        return FileFormat::Bmp;
+    if (n >= 3 && h[0] == 0xFF && h[1] == 0xD8 && h[2] == 0xFF)
+        return FileFormat::Jpeg;
     return FileFormat::Unknown;
 }
 
 std::uint64_t CompactBytes(std::uint64_t width, std::uint64_t height, int bitsPerPixel) {
-    if (width > (1ull << 32) || height > (1ull << 32)) return UINT64_MAX;
+    if (width > (1ull << 32) || height > (1ull << 32))
+        return UINT64_MAX;
     const std::uint64_t rowBytes = (width * static_cast<std::uint64_t>(bitsPerPixel) + 31) / 32 * 4;
-    if (height != 0 && rowBytes > UINT64_MAX / height) return UINT64_MAX;
+    if (height != 0 && rowBytes > UINT64_MAX / height)
+        return UINT64_MAX;
     return rowBytes * height;
 }
 
 std::uint64_t CImageData::PixelBytes() const {
     std::uint64_t total = 0;
-    for (const CPixelLevel& l : levels) total += static_cast<std::uint64_t>(l.stride) * l.height;
+    for (const CPixelLevel& l : levels)
+        total += static_cast<std::uint64_t>(l.stride) * l.height;
     return total;
 }
 
@@ -166,14 +176,22 @@ int CImage::Load(const char* path, const CLoadOption& /*option*/) {
 }
 
 bool CImage::GetInfo(CImageInfo& info) const {
-    if (!m_data) return false;
+    if (!m_data)
+        return false;
     info.m_nDpiX = m_data->dpiX;
     info.m_nDpiY = m_data->dpiY;
     return true;
 }
 
 void CImage::DrawToBuffer(PixelBuffer& buffer, const RECT& dst, const RECT& src) const {
-    if (m_data) RenderImage(*m_data, buffer, dst, src);
+    if (m_data)
+        RenderImage(*m_data, buffer, dst, src);
 }
 
-CString CImage::GetFormatName() const { return m_data ? CString(m_data->format) : CString(); }
+CString CImage::GetFormatName() const {
+    return m_data ? CString(m_data->format) : CString();
+}
+
+unsigned long long CImage::GetPixelBytes() const {
+    return m_data ? m_data->PixelBytes() : 0;
+}

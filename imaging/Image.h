@@ -39,6 +39,8 @@ public:
     CString GetLastErrorText() const { return LoadErrorText(m_lastError); }
     // "tiff", "bmp" or "jpeg"; empty without an image.
     CString GetFormatName() const;
+    // Bytes held by the decoded pixels and their pyramid; 0 without an image.
+    unsigned long long GetPixelBytes() const;
 
     int m_nWidth = 0;
     int m_nHeight = 0;

@@ -7,14 +7,16 @@
 #include "imaging/Image.h"
 
 void CImage::Draw(HDC hdc, const RECT* dst, const RECT* src) const {
-    if (!hdc || !dst || !src || !m_bHasImage) return;
+    if (!hdc || !dst || !src || !m_bHasImage)
+        return;
     PixelBuffer target;
     if (GetDCPixelBuffer(hdc, target)) {
         DrawToBuffer(target, *dst, *src);
         return;
     }
     const int w = dst->right - dst->left, h = dst->bottom - dst->top;
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0)
+        return;
     // Pixels whose source lies outside the image stay black, as in a new frame.
     std::vector<std::uint32_t> scratch(static_cast<std::size_t>(w) * h, 0xFF000000u);
     PixelBuffer buffer{scratch.data(), w, h, w * 4};

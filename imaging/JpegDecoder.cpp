@@ -9,8 +9,8 @@
 #include <memory>
 
 // jpeglib.h needs size_t and FILE declared before it.
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "imaging/Decoders.h"
 #include "imaging/Resolution.h"
@@ -34,7 +34,8 @@ void OnJpegMessage(j_common_ptr cinfo, int level) {
     // every pixel decoded.
     if (level == -1) {
         int code = errors->mgr.msg_code;
-        if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) errors->incomplete = true;
+        if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)
+            errors->incomplete = true;
     }
 }
 
@@ -44,7 +45,8 @@ struct FileCloser {
 
 // The steps that can longjmp hold no C++ objects with destructors.
 bool ReadHeader(j_decompress_ptr cinfo, JpegErrors& errors, std::FILE* file) {
-    if (setjmp(errors.jump)) return false;
+    if (setjmp(errors.jump))
+        return false;
     jpeg_create_decompress(cinfo);
     jpeg_stdio_src(cinfo, file);
     jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
@@ -74,7 +76,8 @@ bool ChooseOutput(j_decompress_ptr cinfo, PixelKind& kind) {
 void CmykRowToRgb(const JSAMPLE* in, std::uint32_t* out, int width, bool inverted) {
     for (int x = 0; x < width; ++x, in += 4) {
         unsigned c = in[0], m = in[1], y = in[2], k = in[3];
-        if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        if (!inverted)
+            c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
         unsigned r = (c * k + 127) / 255, g = (m * k + 127) / 255, b = (y * k + 127) / 255;
         out[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
     }
@@ -82,17 +85,20 @@ void CmykRowToRgb(const JSAMPLE* in, std::uint32_t* out, int width, bool inverte
 
 bool DecodeRows(j_decompress_ptr cinfo, JpegErrors& errors, std::uint8_t* pixels,
                 std::ptrdiff_t stride, JSAMPLE* cmykRow) {
-    if (setjmp(errors.jump)) return false;
+    if (setjmp(errors.jump))
+        return false;
     jpeg_start_decompress(cinfo);
     bool inverted = cinfo->saw_Adobe_marker;
     while (cinfo->output_scanline < cinfo->output_height) {
         std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(cinfo->output_scanline) * stride;
         JSAMPROW target = cmykRow ? cmykRow : row;
-        if (jpeg_read_scanlines(cinfo, &target, 1) != 1) return false;
+        if (jpeg_read_scanlines(cinfo, &target, 1) != 1)
+            return false;
         if (cmykRow)
             CmykRowToRgb(cmykRow, reinterpret_cast<std::uint32_t*>(row),
                          static_cast<int>(cinfo->output_width), inverted);
-        if (errors.incomplete) return false;
+        if (errors.incomplete)
+            return false;
     }
     // No jpeg_finish_decompress: every row is in, and a file that lacks only
     // its end marker is whole.
@@ -133,8 +139,9 @@ struct Decompressor {
 
 LoadError HeaderError(const Decompressor& d) {
     int code = d.errors.mgr.msg_code;
-    if (code == JERR_BAD_PRECISION || code == JERR_NOT_COMPILED || code == JERR_CONVERSION_NOTIMPL ||
-        code == JERR_BAD_J_COLORSPACE || code == JERR_ARITH_NOTIMPL)
+    if (code == JERR_BAD_PRECISION || code == JERR_NOT_COMPILED ||
+        code == JERR_CONVERSION_NOTIMPL || code == JERR_BAD_J_COLORSPACE ||
+        code == JERR_ARITH_NOTIMPL)
         return LoadError::Unsupported;
     return LoadError::Damaged;
 }
@@ -143,24 +150,32 @@ LoadError HeaderError(const Decompressor& d) {
 
 LoadError DecodeJpeg(const char* path, std::uint64_t maxPixelBytes, CImageData& out) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
-    if (!file) return LoadError::CannotOpen;
+    if (!file)
+        return LoadError::CannotOpen;
     Decompressor d;
-    if (!ReadHeader(&d.cinfo, d.errors, file.get())) return HeaderError(d);
+    if (!ReadHeader(&d.cinfo, d.errors, file.get()))
+        return HeaderError(d);
     PixelKind kind = PixelKind::Colour;
-    if (!ChooseOutput(&d.cinfo, kind)) return LoadError::Unsupported;
+    if (!ChooseOutput(&d.cinfo, kind))
+        return LoadError::Unsupported;
     const std::uint64_t width = d.cinfo.image_width, height = d.cinfo.image_height;
     const int bpp = kind == PixelKind::Grey ? 8 : 32;
-    if (width == 0 || height == 0) return LoadError::Damaged;
+    if (width == 0 || height == 0)
+        return LoadError::Damaged;
     const std::uint64_t bytes = CompactBytes(width, height, bpp);
-    if (bytes > maxPixelBytes) return LoadError::TooLarge;
+    if (bytes > maxPixelBytes)
+        return LoadError::TooLarge;
 
     const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(bytes / height);
     std::shared_ptr<std::uint8_t> pixels(new (std::nothrow) std::uint8_t[bytes],
                                          std::default_delete<std::uint8_t[]>());
     std::unique_ptr<JSAMPLE[]> cmyk;
-    if (d.cinfo.out_color_space == JCS_CMYK) cmyk.reset(new (std::nothrow) JSAMPLE[width * 4]);
-    if (!pixels || (d.cinfo.out_color_space == JCS_CMYK && !cmyk)) return LoadError::OutOfMemory;
-    if (!DecodeRows(&d.cinfo, d.errors, pixels.get(), stride, cmyk.get())) return LoadError::Damaged;
+    if (d.cinfo.out_color_space == JCS_CMYK)
+        cmyk.reset(new (std::nothrow) JSAMPLE[width * 4]);
+    if (!pixels || (d.cinfo.out_color_space == JCS_CMYK && !cmyk))
+        return LoadError::OutOfMemory;
+    if (!DecodeRows(&d.cinfo, d.errors, pixels.get(), stride, cmyk.get()))
+        return LoadError::Damaged;
 
     CPixelLevel level;
     level.kind = kind;

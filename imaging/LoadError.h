@@ -5,12 +5,12 @@
 
 enum class LoadError {
     None,
-    CannotOpen,      // missing, unreadable, or not a regular file
-    UnknownFormat,   // neither TIFF, BMP nor JPEG by content
-    Unsupported,     // a kind of one of those formats that no decoder here reads
-    Damaged,         // malformed or truncated
-    TooLarge,        // decoded pixels would exceed the bound
-    OutOfMemory,     // the pixels could not be allocated
+    CannotOpen,     // missing, unreadable, or not a regular file
+    UnknownFormat,  // neither TIFF, BMP nor JPEG by content
+    Unsupported,    // a kind of one of those formats that no decoder here reads
+    Damaged,        // malformed or truncated
+    TooLarge,       // decoded pixels would exceed the bound
+    OutOfMemory,    // the pixels could not be allocated
 };
 
 // The Japanese sentence for a failure; empty for None.

@@ -14,11 +14,14 @@
 
 namespace {
 
-bool IsGrey(QRgb c) { return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c); }
+bool IsGrey(QRgb c) {
+    return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c);
+}
 
 bool AllGrey(const QVector<QRgb>& table) {
     for (QRgb c : table)
-        if (!IsGrey(c)) return false;
+        if (!IsGrey(c))
+            return false;
     return !table.isEmpty();
 }
 
@@ -39,7 +42,8 @@ int CompactBitsPerPixel(QImage::Format f) {
 }
 
 int DecodedBitsPerPixel(QImage::Format f) {
-    if (f == QImage::Format_Invalid) return 32;
+    if (f == QImage::Format_Invalid)
+        return 32;
     return QImage::toPixelFormat(f).bitsPerPixel();
 }
 
@@ -59,46 +63,49 @@ LoadError ReaderError(QImageReader::ImageReaderError e) {
 void IndexedToGrey(QImage& image) {
     const QVector<QRgb> table = image.colorTable();
     std::uint8_t lut[256] = {};
-    for (int i = 0; i < 256; ++i) lut[i] = i < table.size() ? qRed(table[i]) : 0;
+    for (int i = 0; i < 256; ++i)
+        lut[i] = i < table.size() ? qRed(table[i]) : 0;
     const int w = image.width();
     for (int y = 0; y < image.height(); ++y) {
         std::uint8_t* row = image.scanLine(y);
-        for (int x = 0; x < w; ++x) row[x] = lut[row[x]];
+        for (int x = 0; x < w; ++x)
+            row[x] = lut[row[x]];
     }
     image.reinterpretAsFormat(QImage::Format_Grayscale8);
 }
 
-// Brings a decoded image to one of the three compact forms.
-PixelKind MakeCompact(QImage& image) {
+// The compact form a decoded image is kept in.
+PixelKind CompactKind(const QImage& image) {
     switch (image.format()) {
-        case QImage::Format_MonoLSB:
-            image = image.convertToFormat(QImage::Format_Mono);
-            [[fallthrough]];
         case QImage::Format_Mono:
-            if (image.colorCount() == 2 && AllGrey(image.colorTable())) return PixelKind::Bilevel;
-            image = image.convertToFormat(QImage::Format_RGB32);
-            return PixelKind::Colour;
+        case QImage::Format_MonoLSB:
+            return image.colorCount() == 2 && AllGrey(image.colorTable()) ? PixelKind::Bilevel
+                                                                          : PixelKind::Colour;
         case QImage::Format_Indexed8:
-            if (AllGrey(image.colorTable())) {
-                IndexedToGrey(image);
-                return PixelKind::Grey;
-            }
-            image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                                  : QImage::Format_RGB32);
-            return PixelKind::Colour;
+            return AllGrey(image.colorTable()) ? PixelKind::Grey : PixelKind::Colour;
         case QImage::Format_Grayscale8:
-            return PixelKind::Grey;
         case QImage::Format_Grayscale16:
-            image = image.convertToFormat(QImage::Format_Grayscale8);
             return PixelKind::Grey;
-        case QImage::Format_RGB32:
-        case QImage::Format_ARGB32:
-            return PixelKind::Colour;
         default:
-            // Straight (not premultiplied) colour, whatever the reader gave.
-            image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                                  : QImage::Format_RGB32);
             return PixelKind::Colour;
+    }
+}
+
+// Converts a decoded image to its compact form; null when memory ran out.
+void MakeCompact(QImage& image, PixelKind kind) {
+    const QImage::Format f = image.format();
+    if (kind == PixelKind::Bilevel) {
+        if (f == QImage::Format_MonoLSB)
+            image = image.convertToFormat(QImage::Format_Mono);
+    } else if (kind == PixelKind::Grey) {
+        if (f == QImage::Format_Indexed8)
+            IndexedToGrey(image);
+        else if (f == QImage::Format_Grayscale16)
+            image = image.convertToFormat(QImage::Format_Grayscale8);
+    } else if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32) {
+        // Straight (not premultiplied) colour, whatever the reader gave.
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                              : QImage::Format_RGB32);
     }
 }
 
@@ -118,7 +125,8 @@ CPixelLevel LevelOf(const QImage& image, PixelKind kind) {
 
 std::uint32_t Le(const unsigned char* p, int bytes) {
     std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | p[i];
     return v;
 }
 
@@ -127,7 +135,8 @@ std::uint32_t Le(const unsigned char* p, int bytes) {
 // returns the missing rows as black and reports nothing).
 LoadError CheckBmpHeader(const char* path, std::uint64_t maxPixelBytes) {
     std::FILE* f = std::fopen(path, "rb");
-    if (!f) return LoadError::CannotOpen;
+    if (!f)
+        return LoadError::CannotOpen;
     unsigned char h[34] = {};
     const std::size_t n = std::fread(h, 1, sizeof h, f);
     std::fseek(f, 0, SEEK_END);
@@ -147,13 +156,22 @@ LoadError CheckBmpHeader(const char* path, std::uint64_t maxPixelBytes) {
     } else {
         return LoadError::Damaged;
     }
-    if (static_cast<std::int32_t>(Le(h + 18, 4)) < 0 && infoSize >= 40) return LoadError::Damaged;
+    if (static_cast<std::int32_t>(Le(h + 18, 4)) < 0 && infoSize >= 40)
+        return LoadError::Damaged;
+    // Embedded JPEG or PNG (4, 5) and depths other than these are kinds of
+    // BMP that no reader here decodes.
+    if (compression == 4 || compression == 5)
+        return LoadError::Unsupported;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+        return LoadError::Unsupported;
     const int keptBits = bpp == 1 ? 1 : bpp <= 8 ? 8 : 32;
-    if (CompactBytes(width, height, keptBits) > maxPixelBytes) return LoadError::TooLarge;
+    if (CompactBytes(width, height, keptBits) > maxPixelBytes)
+        return LoadError::TooLarge;
     // 0 uncompressed, 3 and 6 bit fields: rows of fixed size.
     if (compression == 0 || compression == 3 || compression == 6) {
         const std::uint64_t rowBytes = (width * bpp + 31) / 32 * 4;
-        if (bpp == 0 || height == 0 || static_cast<std::uint64_t>(fileSize) < offset + rowBytes * height)
+        if (bpp == 0 || height == 0 ||
+            static_cast<std::uint64_t>(fileSize) < offset + rowBytes * height)
             return LoadError::Damaged;
     }
     return LoadError::None;
@@ -171,7 +189,8 @@ void ReadDpi(const char* path, FileFormat format, CImageData& out) {
             stated = ReadBmpDpi(header, n, out.dpiX, out.dpiY);
         }
     }
-    if (!stated) out.dpiX = out.dpiY = 72;
+    if (!stated)
+        out.dpiX = out.dpiY = 72;
 }
 
 }  // namespace
@@ -180,10 +199,12 @@ LoadError DecodeTiffOrBmp(const char* path, FileFormat format, std::uint64_t max
                           CImageData& out) {
     if (format == FileFormat::Bmp) {
         LoadError e = CheckBmpHeader(path, maxPixelBytes);
-        if (e != LoadError::None) return e;
+        if (e != LoadError::None)
+            return e;
     }
     QFile file(QString::fromUtf8(path));
-    if (!file.open(QIODevice::ReadOnly)) return LoadError::CannotOpen;
+    if (!file.open(QIODevice::ReadOnly))
+        return LoadError::CannotOpen;
     QImageReader reader(&file, format == FileFormat::Tiff ? "tiff" : "bmp");
     // Qt's own limit counts 32 bits for every pixel and refuses large bilevel
     // scans; our bound below counts the pixels as we keep them.
@@ -191,26 +212,33 @@ LoadError DecodeTiffOrBmp(const char* path, FileFormat format, std::uint64_t max
     reader.setAutoTransform(false);
     // Qt's BMP reader states a top-down image's height as negative.
     const QSize size(reader.size().width(), std::abs(reader.size().height()));
-    if (size.isEmpty()) return reader.canRead() ? LoadError::Damaged : ReaderError(reader.error());
+    if (size.isEmpty())
+        return reader.canRead() ? LoadError::Damaged : ReaderError(reader.error());
     const QImage::Format decodedFormat = reader.imageFormat();
-    const int bits = std::max(CompactBitsPerPixel(decodedFormat), DecodedBitsPerPixel(decodedFormat));
-    if (CompactBytes(size.width(), size.height(), bits) > maxPixelBytes) return LoadError::TooLarge;
+    const int bits =
+        std::max(CompactBitsPerPixel(decodedFormat), DecodedBitsPerPixel(decodedFormat));
+    if (CompactBytes(size.width(), size.height(), bits) > maxPixelBytes)
+        return LoadError::TooLarge;
 
     auto image = std::make_shared<QImage>();
     if (!reader.read(image.get()) || image->isNull()) {
         // Qt's TIFF reader handles common layouts only; libtiff's general
         // reader takes the rest (partial tiles, planar 16-bit, old JPEG, ...).
-        if (format != FileFormat::Tiff) return ReaderError(reader.error());
+        if (format != FileFormat::Tiff)
+            return ReaderError(reader.error());
         LoadError e = DecodeTiffAsColour(path, maxPixelBytes, out);
-        if (e == LoadError::None) ReadDpi(path, format, out);
+        if (e == LoadError::None)
+            ReadDpi(path, format, out);
         return e == LoadError::Unsupported ? ReaderError(reader.error()) : e;
     }
-    const PixelKind kind = MakeCompact(*image);
-    if (image->isNull()) return LoadError::OutOfMemory;
     // An indexed image with a colour palette grows fourfold when made compact.
+    const PixelKind kind = CompactKind(*image);
     const int keptBits = kind == PixelKind::Bilevel ? 1 : kind == PixelKind::Grey ? 8 : 32;
     if (CompactBytes(image->width(), image->height(), keptBits) > maxPixelBytes)
         return LoadError::TooLarge;
+    MakeCompact(*image, kind);
+    if (image->isNull())
+        return LoadError::OutOfMemory;
 
     out.levels.assign(1, LevelOf(*image, kind));
     out.owners.assign(1, image);

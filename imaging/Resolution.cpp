@@ -8,9 +8,11 @@
 #include <cstring>
 
 bool DensityToDpi(double density, double unitsPerInch, int& dpi) {
-    if (!(density > 0) || !std::isfinite(density)) return false;
+    if (!(density > 0) || !std::isfinite(density))
+        return false;
     double value = std::round(density * unitsPerInch);
-    if (value < 1 || value > 1e6) return false;
+    if (value < 1 || value > 1e6)
+        return false;
     dpi = static_cast<int>(value);
     return true;
 }
@@ -28,7 +30,9 @@ namespace {
 
 void IgnoreTiffMessage(const char*, const char*, va_list) {}
 
-double UnitsPerInch(int unit) { return unit == RESUNIT_CENTIMETER ? 2.54 : 1.0; }
+double UnitsPerInch(int unit) {
+    return unit == RESUNIT_CENTIMETER ? 2.54 : 1.0;
+}
 
 }  // namespace
 
@@ -44,7 +48,8 @@ void SilenceTiff() {
 bool ReadTiffDpi(const char* path, int& dpiX, int& dpiY) {
     SilenceTiff();
     TIFF* tif = TIFFOpen(path, "rm");
-    if (!tif) return false;
+    if (!tif)
+        return false;
     float x = 0, y = 0;
     std::uint16_t unit = RESUNIT_INCH;
     bool hasX = TIFFGetField(tif, TIFFTAG_XRESOLUTION, &x) == 1;
@@ -52,11 +57,13 @@ bool ReadTiffDpi(const char* path, int& dpiX, int& dpiY) {
     TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
     TIFFClose(tif);
     // Unit "none" states an aspect ratio only.
-    if (unit == RESUNIT_NONE) return false;
+    if (unit == RESUNIT_NONE)
+        return false;
     int dx = 0, dy = 0;
     hasX = hasX && DensityToDpi(x, UnitsPerInch(unit), dx);
     hasY = hasY && DensityToDpi(y, UnitsPerInch(unit), dy);
-    if (!hasX && !hasY) return false;
+    if (!hasX && !hasY)
+        return false;
     ResolveDpi(hasX, dx, hasY, dy, dpiX, dpiY);
     return true;
 }
@@ -64,8 +71,8 @@ bool ReadTiffDpi(const char* path, int& dpiX, int& dpiY) {
 namespace {
 
 std::int32_t ReadLe32(const unsigned char* p) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | (p[1] << 8) |
-                                     (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | (p[1] << 8) | (p[2] << 16) |
+                                     (static_cast<std::uint32_t>(p[3]) << 24));
 }
 
 }  // namespace
@@ -73,13 +80,16 @@ std::int32_t ReadLe32(const unsigned char* p) {
 bool ReadBmpDpi(const unsigned char* header, unsigned long length, int& dpiX, int& dpiY) {
     // File header (14 bytes), then an info header of at least 40 bytes holds
     // the pixels per metre at offsets 24 and 28; the 12-byte core header has none.
-    if (length < 46) return false;
+    if (length < 46)
+        return false;
     std::int32_t infoSize = ReadLe32(header + 14);
-    if (infoSize < 40) return false;
+    if (infoSize < 40)
+        return false;
     int dx = 0, dy = 0;
     bool hasX = DensityToDpi(ReadLe32(header + 38), 0.0254, dx);
     bool hasY = DensityToDpi(ReadLe32(header + 42), 0.0254, dy);
-    if (!hasX && !hasY) return false;
+    if (!hasX && !hasY)
+        return false;
     ResolveDpi(hasX, dx, hasY, dy, dpiX, dpiY);
     return true;
 }
@@ -88,16 +98,19 @@ namespace {
 
 bool ExifRationalValue(ExifData* exif, ExifTag tag, double& value) {
     ExifEntry* e = exif_content_get_entry(exif->ifd[EXIF_IFD_0], tag);
-    if (!e || e->format != EXIF_FORMAT_RATIONAL || e->components < 1 || e->size < 8) return false;
+    if (!e || e->format != EXIF_FORMAT_RATIONAL || e->components < 1 || e->size < 8)
+        return false;
     ExifRational r = exif_get_rational(e->data, exif_data_get_byte_order(exif));
-    if (r.denominator == 0) return false;
+    if (r.denominator == 0)
+        return false;
     value = static_cast<double>(r.numerator) / r.denominator;
     return true;
 }
 
 int ExifUnit(ExifData* exif) {
     ExifEntry* e = exif_content_get_entry(exif->ifd[EXIF_IFD_0], EXIF_TAG_RESOLUTION_UNIT);
-    if (!e || e->format != EXIF_FORMAT_SHORT || e->size < 2) return 2;
+    if (!e || e->format != EXIF_FORMAT_SHORT || e->size < 2)
+        return 2;
     return exif_get_short(e->data, exif_data_get_byte_order(exif));
 }
 
@@ -105,7 +118,8 @@ int ExifUnit(ExifData* exif) {
 
 bool ReadExifDpi(const unsigned char* app1, unsigned int length, int& dpiX, int& dpiY) {
     ExifData* exif = exif_data_new();
-    if (!exif) return false;
+    if (!exif)
+        return false;
     // Parse only: no fixing up of missing tags, which would invent 72 dpi.
     exif_data_unset_option(exif, EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
     exif_data_load_data(exif, app1, length);
@@ -115,12 +129,14 @@ bool ReadExifDpi(const unsigned char* app1, unsigned int length, int& dpiX, int&
     int unit = ExifUnit(exif);
     exif_data_unref(exif);
     // EXIF units: 1 none, 2 inch, 3 centimetre.
-    if (unit != 2 && unit != 3) return false;
+    if (unit != 2 && unit != 3)
+        return false;
     double perInch = unit == 3 ? 2.54 : 1.0;
     int dx = 0, dy = 0;
     hasX = hasX && DensityToDpi(x, perInch, dx);
     hasY = hasY && DensityToDpi(y, perInch, dy);
-    if (!hasX && !hasY) return false;
+    if (!hasX && !hasY)
+        return false;
     ResolveDpi(hasX, dx, hasY, dy, dpiX, dpiY);
     return true;
 }

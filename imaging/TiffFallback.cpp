@@ -11,7 +11,8 @@
 LoadError DecodeTiffAsColour(const char* path, std::uint64_t maxPixelBytes, CImageData& out) {
     SilenceTiff();
     TIFF* tif = TIFFOpen(path, "rm");
-    if (!tif) return LoadError::Damaged;
+    if (!tif)
+        return LoadError::Damaged;
     std::uint32_t w = 0, h = 0;
     TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
@@ -23,13 +24,17 @@ LoadError DecodeTiffAsColour(const char* path, std::uint64_t maxPixelBytes, CIma
         e = LoadError::TooLarge;
     std::shared_ptr<std::uint32_t> pixels;
     if (e == LoadError::None) {
-        pixels.reset(new (std::nothrow) std::uint32_t[std::size_t(w) * h], std::default_delete<std::uint32_t[]>());
-        if (!pixels) e = LoadError::OutOfMemory;
+        pixels.reset(new (std::nothrow) std::uint32_t[std::size_t(w) * h],
+                     std::default_delete<std::uint32_t[]>());
+        if (!pixels)
+            e = LoadError::OutOfMemory;
     }
-    if (e == LoadError::None && !TIFFReadRGBAImageOriented(tif, w, h, pixels.get(), ORIENTATION_TOPLEFT, 0))
+    if (e == LoadError::None &&
+        !TIFFReadRGBAImageOriented(tif, w, h, pixels.get(), ORIENTATION_TOPLEFT, 0))
         e = LoadError::Damaged;
     TIFFClose(tif);
-    if (e != LoadError::None) return e;
+    if (e != LoadError::None)
+        return e;
     // libtiff packs red in the low byte; the levels keep 0x??RRGGBB.
     std::uint32_t* p = pixels.get();
     for (std::size_t i = 0, n = std::size_t(w) * h; i < n; ++i)
@@ -45,4 +50,3 @@ LoadError DecodeTiffAsColour(const char* path, std::uint64_t maxPixelBytes, CIma
     out.format = "tiff";
     return LoadError::None;
 }
-

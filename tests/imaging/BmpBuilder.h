@@ -20,7 +20,8 @@ struct BmpSpec {
 };
 
 inline void PutLe(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
 inline std::vector<std::uint8_t> EncodeRow(const BmpSpec& s, int y) {
@@ -51,16 +52,20 @@ inline std::vector<std::uint8_t> EncodeRow(const BmpSpec& s, int y) {
         if (s.bitsPerPixel <= 8) {
             acc = acc << s.bitsPerPixel | v;
             bits += s.bitsPerPixel;
-            if (bits == 8) row.push_back(static_cast<std::uint8_t>(acc)), acc = 0, bits = 0;
+            if (bits == 8)
+                row.push_back(static_cast<std::uint8_t>(acc)), acc = 0, bits = 0;
         } else if (s.bitsPerPixel == 16) {
             PutLe(row, ((v >> 19) & 31) << 10 | ((v >> 11) & 31) << 5 | ((v >> 3) & 31), 2);
         } else {
             PutLe(row, v & 0xFFFFFF, 3);
-            if (s.bitsPerPixel == 32) row.push_back(0);
+            if (s.bitsPerPixel == 32)
+                row.push_back(0);
         }
     }
-    if (bits) row.push_back(static_cast<std::uint8_t>(acc << (8 - bits)));
-    while (row.size() % 4) row.push_back(0);
+    if (bits)
+        row.push_back(static_cast<std::uint8_t>(acc << (8 - bits)));
+    while (row.size() % 4)
+        row.push_back(0);
     return row;
 }
 
@@ -71,7 +76,8 @@ inline std::vector<std::uint8_t> MakeBmp(const BmpSpec& s) {
         std::vector<std::uint8_t> row = EncodeRow(s, y);
         pixels.insert(pixels.end(), row.begin(), row.end());
     }
-    if (s.compression) pixels.push_back(0), pixels.push_back(1);  // end of bitmap
+    if (s.compression)
+        pixels.push_back(0), pixels.push_back(1);  // end of bitmap
     const std::uint32_t offset = 14 + 40 + 4 * static_cast<std::uint32_t>(s.palette.size());
     std::vector<std::uint8_t> out = {'B', 'M'};
     PutLe(out, offset + static_cast<std::uint32_t>(pixels.size()), 4);
@@ -88,7 +94,8 @@ inline std::vector<std::uint8_t> MakeBmp(const BmpSpec& s) {
     PutLe(out, static_cast<std::uint32_t>(s.ppmY), 4);
     PutLe(out, static_cast<std::uint32_t>(s.palette.size()), 4);
     PutLe(out, 0, 4);
-    for (std::uint32_t c : s.palette) PutLe(out, c & 0xFFFFFF, 4);  // blue, green, red, 0
+    for (std::uint32_t c : s.palette)
+        PutLe(out, c & 0xFFFFFF, 4);  // blue, green, red, 0
     out.insert(out.end(), pixels.begin(), pixels.end());
     return out;
 }

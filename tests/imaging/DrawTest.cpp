@@ -22,7 +22,8 @@ struct TestImage {
             s.pixel = [&](int x, int y) { return black(x, y) ? 1u : 0u; };
         } else if (kind == Kind::Grey) {
             s.bitsPerPixel = 8;
-            for (std::uint32_t i = 0; i < 256; ++i) s.palette.push_back(i * 0x010101u);
+            for (std::uint32_t i = 0; i < 256; ++i)
+                s.palette.push_back(i * 0x010101u);
             s.pixel = [&](int x, int y) { return black(x, y) ? 0u : 255u; };
         } else {
             s.bitsPerPixel = 24;
@@ -41,19 +42,31 @@ class DrawKinds : public testing::TestWithParam<Kind> {};
 TEST_P(DrawKinds, ThinLinesStayVisibleWhenShrunk) {
     TestImage t(GetParam(), 1000, 600, [](int x, int y) { return x == 503 || y == 301; });
     ASSERT_TRUE(t.loaded);
-    Frame f(100, 60);
-    t.image.DrawToBuffer(f.buffer, RECT{0, 0, 100, 60}, RECT{0, 0, 1000, 600});  // zoom 0.1
-    for (int y = 0; y < 60; ++y) {
-        if (y >= 29 && y <= 31) continue;
-        int darkest = 255;
-        for (int x = 49; x <= 51; ++x) darkest = std::min(darkest, Green(f.At(x, y)));
-        EXPECT_LE(darkest, 245) << "row " << y;  // a tenth of black: about 230
-        EXPECT_EQ(f.At(10, y), 0xFFFFFFFFu);
-        EXPECT_EQ(f.At(90, y), 0xFFFFFFFFu);
-    }
-    for (int x = 0; x < 100; x += 7) {
-        if (x >= 49 && x <= 51) continue;
-        EXPECT_LE(std::min(Green(f.At(x, 29)), std::min(Green(f.At(x, 30)), Green(f.At(x, 31)))), 245) << "column " << x;
+    // Zoom 0.1, and 0.25 (a power of two, drawn by a path of its own).
+    for (int dw : {100, 250}) {
+        const int dh = dw * 6 / 10, lineX = 503 * dw / 1000, lineY = 301 * dh / 600;
+        Frame f(dw, dh);
+        t.image.DrawToBuffer(f.buffer, RECT{0, 0, dw, dh}, RECT{0, 0, 1000, 600});
+        auto darkest = [&](int x0, int x1, int y0, int y1) {
+            int g = 255;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    g = std::min(g, Green(f.At(x, y)));
+            return g;
+        };
+        // At 0.1 a tenth of black, about 230.
+        for (int y = 0; y < dh; ++y) {
+            if (std::abs(y - lineY) > 1) {
+                EXPECT_LE(darkest(lineX - 1, lineX + 1, y, y), 245) << dw << " row " << y;
+            }
+        }
+        for (int x = 0; x < dw; ++x) {
+            if (std::abs(x - lineX) > 1) {
+                EXPECT_LE(darkest(x, x, lineY - 1, lineY + 1), 245) << dw << " column " << x;
+            }
+        }
+        EXPECT_EQ(darkest(0, lineX - 3, 0, lineY - 3), 255) << dw;
+        EXPECT_EQ(darkest(lineX + 3, dw - 1, lineY + 3, dh - 1), 255) << dw;
     }
 }
 
@@ -62,7 +75,7 @@ TEST_P(DrawKinds, FinePatternsTurnGreyNotMoire) {
     // white blotches; averaging shows even mid-grey.
     TestImage t(GetParam(), 640, 480, [](int x, int y) { return (x + y) % 2 == 0; });
     ASSERT_TRUE(t.loaded);
-    for (int dw : {64, 100, 400, 500}) {
+    for (int dw : {64, 100, 160, 320, 400, 500}) {
         const int dh = dw * 3 / 4;
         Frame f(dw, dh);
         t.image.DrawToBuffer(f.buffer, RECT{0, 0, dw, dh}, RECT{0, 0, 640, 480});
@@ -77,16 +90,19 @@ TEST_P(DrawKinds, EnlargingGivesSharpBlocksWhereTheWindowPutsThem) {
     ASSERT_TRUE(t.loaded);
     std::uint32_t pixel[5][7];
     for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 7; ++x) pixel[y][x] = PixelAt(t.image, x, y);
+        for (int x = 0; x < 7; ++x)
+            pixel[y][x] = PixelAt(t.image, x, y);
     // Integer zoom 10 and the uneven stretch of 7 × 5 pixels onto 17 × 13.
     for (auto [dw, dh] : {std::pair{70, 50}, {17, 13}}) {
         Frame f(dw + 4, dh + 4);
         t.image.DrawToBuffer(f.buffer, RECT{2, 2, 2 + dw, 2 + dh}, RECT{0, 0, 7, 5});
         for (int y = 0; y < dh; ++y)
             for (int x = 0; x < dw; ++x)
-                ASSERT_EQ(f.At(2 + x, 2 + y), pixel[((y + 1) * 5 - 1) / dh][((x + 1) * 7 - 1) / dw]) << x << "," << y;
+                ASSERT_EQ(f.At(2 + x, 2 + y), pixel[((y + 1) * 5 - 1) / dh][((x + 1) * 7 - 1) / dw])
+                    << x << "," << y;
         // Client x of image pixel i, as the window computes it, shows pixel i.
-        for (int i = 0; i < 7; ++i) EXPECT_EQ(f.At(2 + (dw * i) / 7, 2), pixel[0][i]);
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(f.At(2 + (dw * i) / 7, 2), pixel[0][i]);
         EXPECT_EQ(f.At(1, 2), 0xFF123456u);
         EXPECT_EQ(f.At(2 + dw, 2), 0xFF123456u);
     }
@@ -94,10 +110,14 @@ TEST_P(DrawKinds, EnlargingGivesSharpBlocksWhereTheWindowPutsThem) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DrawKinds, testing::Values(Kind::Bilevel, Kind::Grey, Kind::Colour),
                          [](const testing::TestParamInfo<Kind>& i) {
-                             return i.param == Kind::Bilevel ? "Bilevel" : i.param == Kind::Grey ? "Grey" : "Colour";
+                             return i.param == Kind::Bilevel ? "Bilevel"
+                                    : i.param == Kind::Grey  ? "Grey"
+                                                             : "Colour";
                          });
 
-int FloorDiv(int a, int b) { return a / b - (a % b != 0 && a < 0); }
+int FloorDiv(int a, int b) {
+    return a / b - (a % b != 0 && a < 0);
+}
 
 // The image pixel that destination pixel d shows: enlarging, the last one
 // that starts before d's right edge; shrinking, the one under its left edge.
@@ -113,12 +133,12 @@ TEST(DrawEdges, PartialSourceAndDestinationRectangles) {
     const struct {
         RECT dst, src;
     } cases[] = {
-        {{5, 5, 35, 25}, {37, 28, 40, 30}},      // bottom-right corner, zoom 10
-        {{-20, -10, 40, 20}, {0, 0, 6, 3}},      // destination beyond the frame's top-left
-        {{10, 5, 70, 35}, {34, 25, 40, 30}},     // destination beyond the frame's bottom-right
-        {{0, 0, 40, 30}, {30, 20, 50, 40}},      // source beyond the image: that part stays
-        {{0, 0, 40, 30}, {-10, -5, 10, 10}},     // source before the image
-        {{3, 4, 13, 9}, {0, 0, 40, 30}},         // whole image shrunk, zoom 0.25
+        {{5, 5, 35, 25}, {37, 28, 40, 30}},   // bottom-right corner, zoom 10
+        {{-20, -10, 40, 20}, {0, 0, 6, 3}},   // destination beyond the frame's top-left
+        {{10, 5, 70, 35}, {34, 25, 40, 30}},  // destination beyond the frame's bottom-right
+        {{0, 0, 40, 30}, {30, 20, 50, 40}},   // source beyond the image: that part stays
+        {{0, 0, 40, 30}, {-10, -5, 10, 10}},  // source before the image
+        {{3, 4, 13, 9}, {0, 0, 40, 30}},      // whole image shrunk, zoom 0.25
     };
     for (const auto& c : cases) {
         Frame f(48, 36);
@@ -128,7 +148,8 @@ TEST(DrawEdges, PartialSourceAndDestinationRectangles) {
         const bool shrinking = sw > dw;
         for (int y = 0; y < 36; ++y)
             for (int x = 0; x < 48; ++x) {
-                const bool inDst = x >= c.dst.left && x < c.dst.right && y >= c.dst.top && y < c.dst.bottom;
+                const bool inDst =
+                    x >= c.dst.left && x < c.dst.right && y >= c.dst.top && y < c.dst.bottom;
                 const int ix = inDst ? Shown(x, c.dst.left, dw, c.src.left, sw, shrinking) : -1;
                 const int iy = inDst ? Shown(y, c.dst.top, dh, c.src.top, sh, shrinking) : -1;
                 const bool onImage = inDst && ix >= 0 && ix < 40 && iy >= 0 && iy < 30;
@@ -150,12 +171,16 @@ TEST(DrawEdges, EmptyOrInvertedRectanglesDrawNothing) {
                                    {RECT{0, 0, 8, 8}, RECT{4, 4, 4, 8}},
                                    {RECT{8, 8, 0, 0}, RECT{0, 0, 8, 8}},
                                    {RECT{0, 0, 8, 8}, RECT{8, 0, 0, 8}},
-                                   {RECT{100, 100, 200, 200}, RECT{0, 0, 8, 8}}})
+                                   {RECT{100, 100, 200, 200}, RECT{0, 0, 8, 8}},
+                                   {RECT{INT32_MIN, 0, INT32_MAX, 8}, RECT{0, 0, 8, 8}},
+                                   {RECT{0, 0, 8, 8}, RECT{INT32_MIN, 0, INT32_MAX, 8}}})
         t.image.DrawToBuffer(f.buffer, dst, src);
-    for (std::uint32_t p : f.pixels) ASSERT_EQ(p, 0xFF123456u);
+    for (std::uint32_t p : f.pixels)
+        ASSERT_EQ(p, 0xFF123456u);
     CImage empty;
     empty.DrawToBuffer(f.buffer, RECT{0, 0, 8, 8}, RECT{0, 0, 8, 8});
-    for (std::uint32_t p : f.pixels) ASSERT_EQ(p, 0xFF123456u);
+    for (std::uint32_t p : f.pixels)
+        ASSERT_EQ(p, 0xFF123456u);
 }
 
 }  // namespace

@@ -18,10 +18,12 @@ public:
     TempDir() {
         char pattern[] = "/tmp/imaging_test.XXXXXX";
         const char* made = mkdtemp(pattern);
-        if (made) m_path = made;
+        if (made)
+            m_path = made;
     }
     ~TempDir() {
-        if (!m_path.empty()) std::system(("rm -rf '" + m_path + "'").c_str());
+        if (!m_path.empty())
+            std::system(("rm -rf '" + m_path + "'").c_str());
     }
     std::string File(const std::string& name) const { return m_path + "/" + name; }
 
@@ -31,12 +33,14 @@ private:
 
 // Runs a shell command in folder dir; true when it succeeded.
 inline bool RunIn(const TempDir& dir, const std::string& command) {
-    return std::system(("cd '" + dir.File("") + "' && " + command + " >/dev/null 2>&1").c_str()) == 0;
+    return std::system(("cd '" + dir.File("") + "' && " + command + " >/dev/null 2>&1").c_str()) ==
+           0;
 }
 
 inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
@@ -48,7 +52,9 @@ inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
 struct Frame {
     Frame(int w, int h, std::uint32_t fill = 0xFF123456u)
         : pixels(static_cast<std::size_t>(w) * h, fill), buffer{pixels.data(), w, h, w * 4} {}
-    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * buffer.width + x]; }
+    std::uint32_t At(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * buffer.width + x];
+    }
     std::vector<std::uint32_t> pixels;
     PixelBuffer buffer;
 };
@@ -60,9 +66,15 @@ inline std::uint32_t PixelAt(const CImage& image, int x, int y) {
     return f.At(0, 0);
 }
 
-inline int Red(std::uint32_t p) { return (p >> 16) & 0xFF; }
-inline int Green(std::uint32_t p) { return (p >> 8) & 0xFF; }
-inline int Blue(std::uint32_t p) { return p & 0xFF; }
+inline int Red(std::uint32_t p) {
+    return (p >> 16) & 0xFF;
+}
+inline int Green(std::uint32_t p) {
+    return (p >> 8) & 0xFF;
+}
+inline int Blue(std::uint32_t p) {
+    return p & 0xFF;
+}
 
 // True when every channel is within tolerance of the expected 0xRRGGBB.
 inline bool Near(std::uint32_t pixel, std::uint32_t rgb, int tolerance) {

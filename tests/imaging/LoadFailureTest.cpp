@@ -11,7 +11,8 @@ namespace {
 class EnvGuard {
 public:
     EnvGuard(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old, m_had = true;
+        if (const char* old = std::getenv(name))
+            m_old = old, m_had = true;
         setenv(name, value, 1);
     }
     ~EnvGuard() { m_had ? (void)setenv(m_name, m_old.c_str(), 1) : (void)unsetenv(m_name); }
@@ -59,29 +60,26 @@ TEST(LoadFailure, EachFailureHasItsReason) {
     huge.width = 1, huge.height = 1;
     huge.pixel = [](int, int) { return 0u; };
     std::vector<std::uint8_t> bmp = MakeBmp(huge);
-    for (int i = 0; i < 2; ++i) PutLe(bmp, 0, 0);
+    for (int i = 0; i < 2; ++i)
+        PutLe(bmp, 0, 0);
     const std::uint32_t side = 100000;
-    for (int k = 0; k < 4; ++k) bmp[18 + k] = bmp[22 + k] = static_cast<std::uint8_t>(side >> (8 * k));
+    for (int k = 0; k < 4; ++k)
+        bmp[18 + k] = bmp[22 + k] = static_cast<std::uint8_t>(side >> (8 * k));
     WriteBytes(dir.File("huge.bmp"), bmp);
 
     const struct {
         const char* file;
         LoadError error;
     } cases[] = {
-        {"missing", LoadError::CannotOpen},
-        {"folder", LoadError::CannotOpen},
-        {"empty", LoadError::UnknownFormat},
-        {"text", LoadError::UnknownFormat},
-        {"jpeg.cut", LoadError::Damaged},
-        {"prog.cut", LoadError::Damaged},
-        {"jpeg.header", LoadError::Damaged},
-        {"tif.cut", LoadError::Damaged},
-        {"lzw.cut", LoadError::Damaged},
-        {"bmp.cut", LoadError::Damaged},
-        {"tiff.header", LoadError::Damaged},
-        {"huge.bmp", LoadError::TooLarge},
+        {"missing", LoadError::CannotOpen},  {"folder", LoadError::CannotOpen},
+        {"empty", LoadError::UnknownFormat}, {"text", LoadError::UnknownFormat},
+        {"jpeg.cut", LoadError::Damaged},    {"prog.cut", LoadError::Damaged},
+        {"jpeg.header", LoadError::Damaged}, {"tif.cut", LoadError::Damaged},
+        {"lzw.cut", LoadError::Damaged},     {"bmp.cut", LoadError::Damaged},
+        {"tiff.header", LoadError::Damaged}, {"huge.bmp", LoadError::TooLarge},
     };
-    for (const auto& c : cases) EXPECT_EQ(LoadResult(dir.File(c.file)), c.error) << c.file;
+    for (const auto& c : cases)
+        EXPECT_EQ(LoadResult(dir.File(c.file)), c.error) << c.file;
     // The whole files load: the cuts, not the files, are at fault.
     for (const char* whole : {"big.jpg", "prog.jpg", "big.tif", "lzw.tif", "big.bmp"})
         EXPECT_EQ(LoadResult(dir.File(whole)), LoadError::None) << whole;
@@ -90,9 +88,12 @@ TEST(LoadFailure, EachFailureHasItsReason) {
 TEST(LoadFailure, BoundCountsPixelsAsKept) {
     TempDir dir;
     // 3000 × 3000: 1.1 MB at 1 bit per pixel, 9 MB as grey, 36 MB as colour.
-    ASSERT_TRUE(RunIn(dir, "convert -size 3000x3000 xc:white -type Bilevel -compress Group4 g4.tif"));
-    ASSERT_TRUE(RunIn(dir, "convert -size 3000x3000 xc:white -type Grayscale -depth 8 -compress LZW grey.tif"));
-    ASSERT_TRUE(RunIn(dir, "convert -size 3000x3000 xc:white -type TrueColor -quality 50 colour.jpg"));
+    ASSERT_TRUE(
+        RunIn(dir, "convert -size 3000x3000 xc:white -type Bilevel -compress Group4 g4.tif"));
+    ASSERT_TRUE(RunIn(
+        dir, "convert -size 3000x3000 xc:white -type Grayscale -depth 8 -compress LZW grey.tif"));
+    ASSERT_TRUE(
+        RunIn(dir, "convert -size 3000x3000 xc:white -type TrueColor -quality 50 colour.jpg"));
     EnvGuard bound("MENSORA_MAX_IMAGE_MB", "10");
     EXPECT_EQ(LoadResult(dir.File("g4.tif")), LoadError::None);
     EXPECT_EQ(LoadResult(dir.File("grey.tif")), LoadError::None);

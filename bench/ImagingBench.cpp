@@ -1,0 +1,339 @@
+// Load and Draw of the imaging library on the inputs people measure on: an
+// A0 sheet scanned at 400 dpi (bilevel G4), a large colour photo (JPEG), a
+// grey scan (LZW TIFF) and a 24-bit BMP. Each Load runs in a fresh process,
+// next to Qt's plain decode of the same file, so that peak memory is that
+// process's own.
+
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <tiffio.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <QImageReader>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+
+#include "imaging/Image.h"
+
+namespace {
+
+std::string InputDir() {
+    const char* env = std::getenv("MENSORA_BENCH_INPUTS");
+    std::string dir = env ? env : "/tmp/mensora_bench_imaging";
+    mkdir(dir.c_str(), 0700);
+    return dir;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && st.st_size > 0;
+}
+
+// A drawing sheet: a frame, a grid of lines every 5 mm, diagonals, and rows
+// of glyph-like marks standing for text.
+bool SheetInk(int x, int y, int w, int h) {
+    if (x < 40 || y < 40 || x >= w - 40 || y >= h - 40)
+        return x >= 32 && y >= 32 && x < w - 32 && y < h - 32;
+    if (x % 79 == 0 || y % 79 == 0)
+        return true;
+    if (std::abs(x * h / w - y) <= 2 || std::abs((w - x) * h / w - y) <= 1)
+        return true;
+    const int row = y / 60, col = x / 24;
+    if (row % 5 == 1 && (y % 60) > 20 && (y % 60) < 50 && (x % 24) < 18) {
+        unsigned hash = static_cast<unsigned>(row * 7919 + col * 104729);
+        hash ^= hash >> 7;
+        const int gx = x % 24, gy = y % 60 - 20;
+        return ((hash >> (gx / 6 + 3 * (gy / 10))) & 1) && (gx % 6 < 3 || gy % 10 < 3);
+    }
+    return false;
+}
+
+void MakeG4(const std::string& path, int w, int h) {
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h);
+    TIFFSetField(t, TIFFTAG_XRESOLUTION, 400.0);
+    TIFFSetField(t, TIFFTAG_YRESOLUTION, 400.0);
+    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    std::vector<unsigned char> row((w + 7) / 8);
+    for (int y = 0; y < h; ++y) {
+        std::fill(row.begin(), row.end(), 0);
+        for (int x = 0; x < w; ++x)
+            if (SheetInk(x, y, w, h))
+                row[x >> 3] |= 0x80 >> (x & 7);
+        TIFFWriteScanline(t, row.data(), y, 0);
+    }
+    TIFFClose(t);
+}
+
+unsigned char Shade(int x, int y, int c) {
+    return static_cast<unsigned char>((x / 7 + y / 11 + c * 85 + ((x ^ y) & 31)) & 255);
+}
+
+void MakeGreyLzw(const std::string& path, int w, int h) {
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 64);
+    std::vector<unsigned char> row(w);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            row[x] = SheetInk(x, y, w, h) ? 0 : Shade(x, y, 0) / 4 + 190;
+        TIFFWriteScanline(t, row.data(), y, 0);
+    }
+    TIFFClose(t);
+}
+
+void MakeJpeg(const std::string& path, int w, int h) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, f);
+    c.image_width = w, c.image_height = h, c.input_components = 3, c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 85, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row(w * 3);
+    while (c.next_scanline < c.image_height) {
+        const int y = static_cast<int>(c.next_scanline);
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 3; ++k)
+                row[x * 3 + k] = SheetInk(x, y, w, h) ? 20 : Shade(x, y, k);
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::fclose(f);
+}
+
+void Put(std::ofstream& o, std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i)
+        o.put(static_cast<char>(v >> (8 * i)));
+}
+
+void MakeBmp(const std::string& path, int w, int h) {
+    std::ofstream o(path, std::ios::binary);
+    const std::uint32_t rowBytes = (w * 3 + 3) / 4 * 4, size = rowBytes * h;
+    o << "BM";
+    Put(o, 54 + size, 4), Put(o, 0, 4), Put(o, 54, 4), Put(o, 40, 4), Put(o, w, 4), Put(o, h, 4);
+    Put(o, 1, 2), Put(o, 24, 2), Put(o, 0, 4), Put(o, size, 4), Put(o, 11811, 4), Put(o, 11811, 4);
+    Put(o, 0, 4), Put(o, 0, 4);
+    std::vector<char> row(rowBytes);
+    for (int y = h - 1; y >= 0; --y) {
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 3; ++k)
+                row[x * 3 + k] = static_cast<char>(SheetInk(x, y, w, h) ? 0 : Shade(x, y, k));
+        o.write(row.data(), rowBytes);
+    }
+}
+
+struct Input {
+    const char* name;
+    const char* file;
+    int w, h;
+    void (*make)(const std::string&, int, int);
+    double compactBytesPerPixel;
+};
+
+const Input kInputs[] = {
+    {"a0_g4", "a0_400dpi_g4.tif", 13244, 18732, MakeG4, 1.0 / 8},
+    {"colour_jpeg", "colour_10000x14000.jpg", 10000, 14000, MakeJpeg, 4},
+    {"grey_lzw", "grey_10000x14000_lzw.tif", 10000, 14000, MakeGreyLzw, 1},
+    {"bmp24", "rgb_8000x6000.bmp", 8000, 6000, MakeBmp, 4},
+};
+
+std::string PathOf(const Input& in) {
+    return InputDir() + "/" + in.file;
+}
+
+void MakeInputs() {
+    for (const Input& in : kInputs) {
+        const std::string path = PathOf(in);
+        if (Exists(path))
+            continue;
+        std::fprintf(stderr, "making %s\n", path.c_str());
+        in.make(path + ".part", in.w, in.h);
+        std::rename((path + ".part").c_str(), path.c_str());
+    }
+}
+
+long PeakKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+// In a child process: "ours" (CImage::Load) or "qt" (QImageReader::read).
+int MeasureInChild(const std::string& what, const std::string& path) {
+    const long before = PeakKb();
+    const auto start = std::chrono::steady_clock::now();
+    bool ok;
+    if (what == "ours") {
+        CImage image;
+        ok = image.Load(path.c_str(), CLoadOption()) != 0;
+        if (!ok)
+            std::fprintf(stderr, "%s\n", image.GetLastErrorText().GetString());
+        const double s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%f %ld %ld %llu\n", s, PeakKb(), before, image.GetPixelBytes());
+    } else {
+        QImageReader reader(QString::fromStdString(path));
+        reader.setAllocationLimit(0);
+        QImage image;
+        ok = reader.read(&image);
+        const double s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%f %ld %ld %llu\n", s, PeakKb(), before, 0ull);
+    }
+    return ok ? 0 : 1;
+}
+
+std::string g_self;
+
+bool RunChild(const std::string& what, const std::string& path, double& seconds, long& peakKb,
+              long& baseKb, unsigned long long& keptBytes) {
+    int fd[2];
+    if (pipe(fd) != 0)
+        return false;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fd[1], 1);
+        close(fd[0]);
+        execl(g_self.c_str(), g_self.c_str(), "--measure", what.c_str(), path.c_str(), nullptr);
+        _exit(127);
+    }
+    close(fd[1]);
+    char text[256] = {};
+    ssize_t n = read(fd[0], text, sizeof text - 1);
+    close(fd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return n > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+           std::sscanf(text, "%lf %ld %ld %llu", &seconds, &peakKb, &baseKb, &keptBytes) == 4;
+}
+
+void LoadBench(benchmark::State& state, const Input* in, std::string what) {
+    const double compactMb = in->w * double(in->h) * in->compactBytesPerPixel / (1 << 20);
+    double peak = 0, base = 0, keptPerPixel = 0;
+    for (auto _ : state) {
+        double s = 0;
+        long peakKb = 0, baseKb = 0;
+        unsigned long long kept = 0;
+        if (!RunChild(what, PathOf(*in), s, peakKb, baseKb, kept)) {
+            state.SkipWithError("load failed");
+            return;
+        }
+        state.SetIterationTime(s);
+        peak = peakKb / 1024.0, base = baseKb / 1024.0;
+        keptPerPixel = kept / (double(in->w) * in->h);
+    }
+    if (what == "ours")
+        state.counters["kept_bytes_per_pixel"] = keptPerPixel;  // pyramid included
+    state.counters["peak_MiB"] = peak;
+    state.counters["start_MiB"] = base;
+    state.counters["compact_MiB"] = compactMb;
+    // The goal: peak after Load at most 1.4 (bilevel: 4) times compact + 64 MiB.
+    state.counters["peak_goal_MiB"] = (in->compactBytesPerPixel < 1 ? 4 : 1.4) * compactMb + 64;
+}
+
+// One image at a time stays loaded for the drawing benchmarks.
+const CImage& Loaded(const Input& in) {
+    static std::unique_ptr<CImage> image;
+    static const Input* current = nullptr;
+    if (current != &in) {
+        image.reset();
+        image = std::make_unique<CImage>();
+        image->Load(PathOf(in).c_str(), CLoadOption());
+        current = &in;
+    }
+    return *image;
+}
+
+// The rectangles of a 1920 × 1080 view centred on the image at this zoom, as
+// the window computes them.
+void ViewRects(int W, int H, double z, RECT& dst, RECT& src) {
+    const double vw = 1920, vh = 1080, ox = vw / 2, oy = vh / 2;
+    const double sw = static_cast<int>(W * z), sh = static_cast<int>(H * z);
+    const double l = std::max(0.0, ox - sw / 2), t = std::max(0.0, oy - sh / 2);
+    const double r = std::min(vw, ox + sw / 2), b = std::min(vh, oy + sh / 2);
+    dst = RECT{int(l), int(t), int(r), int(b)};
+    src = RECT{int((l - ox) / z + W * 0.5), int((t - oy) / z + H * 0.5),
+               int((r - ox) / z + W * 0.5), int((b - oy) / z + H * 0.5)};
+}
+
+void DrawBench(benchmark::State& state, const Input* in, double zoom) {
+    const CImage& image = Loaded(*in);
+    if (!image.m_bHasImage) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    std::vector<std::uint32_t> frame(1920 * 1080, 0xFF000000u);
+    PixelBuffer buffer{frame.data(), 1920, 1080, 1920 * 4};
+    RECT dst, src;
+    ViewRects(image.m_nWidth, image.m_nHeight, zoom, dst, src);
+    for (auto _ : state) {
+        image.DrawToBuffer(buffer, dst, src);
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["dst_w"] = dst.right - dst.left;
+    state.counters["dst_h"] = dst.bottom - dst.top;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--measure") == 0)
+        return MeasureInChild(argv[2], argv[3]);
+    g_self = "/proc/self/exe";
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) > 0)
+        g_self = self;
+    MakeInputs();
+    for (const Input& in : kInputs) {
+        for (const char* what : {"qt", "ours"})
+            benchmark::RegisterBenchmark((std::string("Load/") + in.name + "/" + what).c_str(),
+                                         LoadBench, &in, std::string(what))
+                ->UseManualTime()
+                ->Iterations(3)
+                ->Unit(benchmark::kMillisecond);
+        for (double zoom : {0.05, 0.25, 1.0, 4.0, 256.0, 0.3, 0.7})
+            benchmark::RegisterBenchmark(
+                (std::string("Draw/") + in.name + "/zoom:" + std::to_string(zoom).substr(0, 5))
+                    .c_str(),
+                DrawBench, &in, zoom)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true)
+                ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
