@@ -205,6 +205,9 @@ LoadError DecodeTiffOrBmp(const char* path, FileFormat format, std::uint64_t max
     QFile file(QString::fromUtf8(path));
     if (!file.open(QIODevice::ReadOnly))
         return LoadError::CannotOpen;
+    // libtiff reports every unknown tag and unsupported variant on standard
+    // error; a failure reaches the user as our own sentence instead.
+    SilenceTiff();
     QImageReader reader(&file, format == FileFormat::Tiff ? "tiff" : "bmp");
     // Qt's own limit counts 32 bits for every pixel and refuses large bilevel
     // scans; our bound below counts the pixels as we keep them.

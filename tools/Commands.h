@@ -13,6 +13,8 @@ int RunDump(const CommandArgs& args);
 // export FILE.cld --unit NAME [--scale N] [--decimals D] [--show-unit] [--dpi X,Y]:
 // the distance lines as CSV with their labels.
 int RunExport(const CommandArgs& args);
+// info IMAGE: format, size and resolution of an image file as the viewer reads it.
+int RunInfo(const CommandArgs& args);
 
 // One line "cldtool: TEXT" on standard error; returns 1.
 int ReportError(const std::string& text);

@@ -19,6 +19,7 @@ const Command kCommands[] = {
     {"dump", RunDump, "dump FILE.cld"},
     {"export", RunExport,
      "export FILE.cld --unit NAME [--scale N] [--decimals D] [--show-unit] [--dpi X,Y]"},
+    {"info", RunInfo, "info IMAGE"},
 };
 
 void PrintUsage(std::FILE* to) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -149,5 +150,62 @@ TEST(Cldtool, FailuresAreOneLineOnStandardErrorAndStatusOne) {
         std::string first = r.err.substr(0, r.err.find('\n'));
         EXPECT_EQ(first.rfind("cldtool: ", 0), 0u) << r.err;
         EXPECT_NE(first.find(c.errorPart), std::string::npos) << r.err;
+    }
+}
+
+namespace {
+
+void PutLE(std::string& b, unsigned value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        b += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A 3 × 2 24-bit BMP stating its resolution in pixels per metre.
+std::string WriteBmp(const CTempFolder& dir, unsigned ppmX, unsigned ppmY) {
+    const int rowBytes = 12;  // 3 pixels of 3 bytes, padded to 4
+    std::string b = "BM";
+    PutLE(b, 54 + rowBytes * 2, 4);
+    PutLE(b, 0, 4);
+    PutLE(b, 54, 4);
+    PutLE(b, 40, 4);
+    PutLE(b, 3, 4);
+    PutLE(b, 2, 4);
+    PutLE(b, 1, 2);
+    PutLE(b, 24, 2);
+    PutLE(b, 0, 4);
+    PutLE(b, rowBytes * 2, 4);
+    PutLE(b, ppmX, 4);
+    PutLE(b, ppmY, 4);
+    PutLE(b, 0, 4);
+    PutLE(b, 0, 4);
+    b += std::string(rowBytes * 2, '\x7f');
+    std::string file = dir / "scan.bmp";
+    WriteBytes(file, b);
+    return file;
+}
+
+}  // namespace
+
+TEST(CldtoolInfo, PrintsFormatSizeAndResolutionPerAxis) {
+    CTempFolder dir;
+    std::string bmp = WriteBmp(dir, 11811, 3937);  // 300 and 100 dots per inch
+    Result r = RunCldtool(dir, {"info", bmp});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "format: bmp\nwidth: 3\nheight: 2\ndpi: 300,100\n");
+}
+
+TEST(CldtoolInfo, FailureNamesTheFileOnOneLine) {
+    CTempFolder dir;
+    std::string text = dir / "notes.tif";
+    WriteBytes(text, "not an image\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"info", text}, {"info", dir / "missing.jpg"}, {"info"}}) {
+        Result r = RunCldtool(dir, args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.err.rfind("cldtool: ", 0), 0u) << r.err;
+        if (args.size() == 2)
+            EXPECT_NE(r.err.find(args[1]), std::string::npos) << r.err;
     }
 }
