@@ -109,6 +109,16 @@ void NearestRow(const CPixelLevel& lv, const std::uint8_t* row, const int* xs, i
 // (BoxedColumns), and the destination pixels pick theirs (PickRow).
 
 // Byte-wise rounded average of a and b.
+// Sixteen grey bytes as sixteen opaque pixels at out.
+inline void StoreGreyPixels(__m128i g, __m128i alpha, std::uint32_t* out) {
+    const __m128i lo = _mm_unpacklo_epi8(g, g), hi = _mm_unpackhi_epi8(g, g);
+    auto dst = reinterpret_cast<__m128i*>(out);
+    _mm_storeu_si128(dst + 0, _mm_or_si128(_mm_unpacklo_epi16(lo, lo), alpha));
+    _mm_storeu_si128(dst + 1, _mm_or_si128(_mm_unpackhi_epi16(lo, lo), alpha));
+    _mm_storeu_si128(dst + 2, _mm_or_si128(_mm_unpacklo_epi16(hi, hi), alpha));
+    _mm_storeu_si128(dst + 3, _mm_or_si128(_mm_unpackhi_epi16(hi, hi), alpha));
+}
+
 inline __m128i Avg(const std::uint8_t* a, const std::uint8_t* b) {
     return _mm_avg_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
@@ -171,12 +181,7 @@ void BoxedBitColumns(const CPixelLevel& lv, const std::uint8_t* a, const std::ui
         };
         const __m128i g = _mm_packus_epi16(grey16(_mm_unpacklo_epi8(n, zero)),
                                            grey16(_mm_unpackhi_epi8(n, zero)));
-        const __m128i lo = _mm_unpacklo_epi8(g, g), hi = _mm_unpackhi_epi8(g, g);
-        auto out = reinterpret_cast<__m128i*>(boxes + j);
-        _mm_storeu_si128(out + 0, _mm_or_si128(_mm_unpacklo_epi16(lo, lo), alpha));
-        _mm_storeu_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(lo, lo), alpha));
-        _mm_storeu_si128(out + 2, _mm_or_si128(_mm_unpacklo_epi16(hi, hi), alpha));
-        _mm_storeu_si128(out + 3, _mm_or_si128(_mm_unpackhi_epi16(hi, hi), alpha));
+        StoreGreyPixels(g, alpha, boxes + j);
     }
     for (; j < count; ++j) {
         const int n = c[j] + c[j + 1];
@@ -204,12 +209,7 @@ void BoxedColumns(const CPixelLevel& lv, const std::uint8_t* a, const std::uint8
     if (bpp == 1) {
         for (; j + 16 <= count; j += 16) {
             const __m128i g = Avg(m + j, m + j + 1);
-            const __m128i lo = _mm_unpacklo_epi8(g, g), hi = _mm_unpackhi_epi8(g, g);
-            auto out = reinterpret_cast<__m128i*>(boxes + j);
-            _mm_storeu_si128(out + 0, _mm_or_si128(_mm_unpacklo_epi16(lo, lo), alpha));
-            _mm_storeu_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(lo, lo), alpha));
-            _mm_storeu_si128(out + 2, _mm_or_si128(_mm_unpacklo_epi16(hi, hi), alpha));
-            _mm_storeu_si128(out + 3, _mm_or_si128(_mm_unpackhi_epi16(hi, hi), alpha));
+            StoreGreyPixels(g, alpha, boxes + j);
         }
         for (; j < count; ++j)
             boxes[j] = GreyPixel((m[j] + m[j + 1] + 1) >> 1);
