@@ -4,8 +4,6 @@
 
 #include "platform/DC.h"
 
-#include <QFont>
-#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
@@ -39,22 +37,8 @@ QRect ToQRect(const RECT& rc) {
     return QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
 }
 
-// The one font of every device context: IPAPGothic at 12 pixels, the size of
-// the 9-point dialog font at 96 dots per inch.
-const QFont& DefaultFont() {
-    static const QFont font = [] {
-        QFont f(QStringLiteral("IPAPGothic"));
-        f.setPixelSize(12);
-        f.setStyleHint(QFont::SansSerif);
-        return f;
-    }();
-    return font;
-}
-
-// Cells of labels and status texts: a frame shows a few hundred of them.
 TextCache& Texts() {
-    static TextCache cache(DefaultFont(), 1024);
-    return cache;
+    return TextCache::Shared();
 }
 
 QRgb ToQRgb(COLORREF cr) {

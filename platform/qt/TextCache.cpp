@@ -31,6 +31,19 @@ bool AllPixelsOutsideAre(const QImage& image, const QRect& inside, QRgb rgb) {
 TextCache::TextCache(const QFont& font, std::size_t capacity)
     : m_font(font), m_metrics(font), m_capacity(capacity) {}
 
+TextCache& TextCache::Shared() {
+    // A frame shows a few hundred labels; each cell is a few kilobytes.
+    static TextCache cache(
+        [] {
+            QFont f(QStringLiteral("IPAPGothic"));
+            f.setPixelSize(12);
+            f.setStyleHint(QFont::SansSerif);
+            return f;
+        }(),
+        1024);
+    return cache;
+}
+
 int TextCache::Width(const std::string& utf8) {
     auto it = m_widths.find(utf8);
     if (it != m_widths.end()) {

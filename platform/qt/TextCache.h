@@ -19,6 +19,9 @@ public:
     // Remembers the cells of up to capacity texts, the least recently drawn
     // going first; widths are remembered for as many texts again.
     TextCache(const QFont& font, std::size_t capacity);
+    // The cache of every device context, in their one font: IPAPGothic at
+    // 12 pixels, the size of the 9-point dialog font at 96 dots per inch.
+    static TextCache& Shared();
 
     const QFont& Font() const { return m_font; }
     int Height() const { return m_metrics.height(); }
