@@ -282,6 +282,13 @@ OnePixelPen OnePixelPenOf(const DcAttributes& a) {
 template <typename Visit>
 void ForEachPolylinePixel(const QPoint* points, int count, const QRect& clip,
                           const OnePixelPen& pen, Visit visit) {
+    if (pen.period == 0) {
+        for (int k = 0; k + 1 < count; ++k) {
+            RasteriseLine(points[k], points[k + 1], clip,
+                          [&](int x, int y, std::int64_t) { visit(x, y, pen.on); });
+        }
+        return;
+    }
     std::int64_t phase = 0;
     for (int k = 0; k + 1 < count; ++k) {
         const std::int64_t steps =
@@ -296,13 +303,21 @@ void ForEachPolylinePixel(const QPoint* points, int count, const QRect& clip,
     }
 }
 
-// The bitmap of a memory DC that one-pixel drawing may write straight into.
+// The bitmap of a memory DC that drawing may write straight into: one whose
+// pixels are 32-bit words 0xAARRGGBB.
 QImage* DirectPixels(HDC h) {
     QImage* image = h->kind == HDC__::Kind::Memory ? h->Image() : nullptr;
-    if (!image || image->isNull() || image->depth() != 32) {
+    if (!image || image->isNull()) {
         return nullptr;
     }
-    return image;
+    switch (image->format()) {
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+        case QImage::Format_ARGB32_Premultiplied:
+            return image;
+        default:
+            return nullptr;
+    }
 }
 
 void StrokeIntoPixels(QImage& image, const QPoint* points, int count, const OnePixelPen& pen) {
@@ -497,9 +512,34 @@ int CDC::DrawText(const CString& str, const RECT& rc, UINT nFormat) {
     return height;
 }
 
+namespace {
+
+// The grid and the rulers fill hundreds of one-pixel strips per frame: a
+// loop over the rows beats the painter's setup for each of them.
+void FillIntoPixels(QImage& image, const QRect& rc, QRgb rgb) {
+    const QRect r = rc & image.rect();
+    if (r.isEmpty()) {
+        return;
+    }
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + r.left(), r.width(), rgb);
+    }
+}
+
+}  // namespace
+
 void CDC::FillSolidRect(const RECT& rc, COLORREF cr) {
-    QPainter* p = m_hDC ? m_hDC->Painter() : nullptr;
-    if (!p || rc.right <= rc.left || rc.bottom <= rc.top) {
+    if (!m_hDC || rc.right <= rc.left || rc.bottom <= rc.top) {
+        return;
+    }
+    if (QImage* image = DirectPixels(m_hDC)) {
+        FillIntoPixels(*image, ToQRect(rc), ToQRgb(cr));
+        return;
+    }
+    QPainter* p = m_hDC->Painter();
+    if (!p) {
         return;
     }
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
