@@ -452,21 +452,19 @@ void CopyCell(QImage& image, int x, int y, const QImage& cell) {
 }
 
 // An opaque text from its cached cell; false where the cell cannot stand in.
+// Cells are frame pixels (RGB32): on the screen or on pictures of another
+// format the glyphs may be smoothed otherwise, so those draw in place.
 bool DrawCachedText(HDC h, int x, int y, const CString& str) {
     const DcAttributes& a = h->attr;
-    if (a.nBkMode != OPAQUE) {
+    QImage* image = a.nBkMode == OPAQUE ? DirectPixels(h) : nullptr;
+    if (!image || image->format() != QImage::Format_RGB32) {
         return false;
     }
     const QImage* cell = Texts().OpaqueCell(ToStdString(str), ToQRgb(a.crText), ToQRgb(a.crBk));
     if (!cell) {
         return false;
     }
-    if (QImage* image = DirectPixels(h)) {
-        CopyCell(*image, x, y, *cell);
-    } else if (QPainter* p = h->Painter()) {
-        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p->drawImage(x, y, *cell);
-    }
+    CopyCell(*image, x, y, *cell);
     return true;
 }
 
