@@ -1,6 +1,10 @@
 // CDC over QPainter. Every primitive sets the painter's pen or brush from the
 // DC's attributes just before drawing, so the attributes stay plain values
 // that SaveDC can copy and a deleted CPen can never be reached through.
+// In a memory frame, whose pixels are at hand, one-pixel lines, solid fills
+// and opaque texts are written into the pixels directly: the image window
+// draws hundreds of them on every pointer move, and the painter's setup for
+// each costs more than the pixels themselves.
 
 #include "platform/DC.h"
 
@@ -262,13 +266,14 @@ struct OnePixelPen {
     int onSteps = 0;
     int period = 0;  // 0: solid
 
-    bool IsOn(std::int64_t step) const { return period == 0 || step % period < onSteps; }
+    // For a dashed or dotted pen: whether the step takes the pen's colour.
+    bool IsOn(std::int64_t step) const { return step % period < onSteps; }
 };
 
 OnePixelPen OnePixelPenOf(const DcAttributes& a) {
     OnePixelPen pen;
-    pen.on = qRgb(GetRValue(a.crPen), GetGValue(a.crPen), GetBValue(a.crPen));
-    pen.off = qRgb(GetRValue(a.crBk), GetGValue(a.crBk), GetBValue(a.crBk));
+    pen.on = ToQRgb(a.crPen);
+    pen.off = ToQRgb(a.crBk);
     if (a.nPenStyle == PS_DASH || a.nPenStyle == PS_DOT) {
         pen.onSteps = a.nPenStyle == PS_DASH ? 18 : 3;
         pen.period = pen.onSteps + (a.nPenStyle == PS_DASH ? 6 : 3);
@@ -299,7 +304,7 @@ void ForEachPolylinePixel(const QPoint* points, int count, const QRect& clip,
                     visit(x, y, pen.off);
                 }
             });
-        phase = pen.period ? (phase + steps) % pen.period : 0;
+        phase = (phase + steps) % pen.period;
     }
 }
 
