@@ -148,4 +148,15 @@ TEST(TextCache, EvictedCellsAreMadeAgain) {
     EXPECT_EQ(again->height(), cache.Height());
 }
 
+// A slanted W leans out of its advance: its cell would cut it off.
+TEST(TextCache, GlyphsReachingOutsideTheirCellAreDrawnInPlace) {
+    QFont slanted = TextCache::Shared().Font();
+    slanted.setItalic(true);
+    slanted.setPixelSize(20);
+    TextCache cache(slanted, 8);
+    EXPECT_EQ(cache.OpaqueCell("fW", qRgb(0, 0, 0), qRgb(255, 255, 255)), nullptr);
+    TextCache upright(TextCache::Shared().Font(), 8);
+    EXPECT_NE(upright.OpaqueCell("fW", qRgb(0, 0, 0), qRgb(255, 255, 255)), nullptr);
+}
+
 }  // namespace
