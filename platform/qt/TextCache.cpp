@@ -28,8 +28,8 @@ bool AllPixelsOutsideAre(const QImage& image, const QRect& inside, QRgb rgb) {
 
 }  // namespace
 
-TextCache::TextCache(const QFont& font, std::size_t capacity)
-    : m_font(font), m_metrics(font), m_capacity(capacity) {}
+TextCache::TextCache(const QFont& font, std::size_t capacity, std::size_t byteBudget)
+    : m_font(font), m_metrics(font), m_capacity(capacity), m_byteBudget(byteBudget) {}
 
 TextCache& TextCache::Shared() {
     // A frame shows a few hundred labels; each cell is a few kilobytes.
@@ -98,6 +98,7 @@ const QImage* TextCache::OpaqueCell(const std::string& utf8, QRgb text, QRgb bk)
     } else {
         const int width = Width(utf8);
         m_cells.push_front(Cell{key, RenderCell(ToQString(utf8), width, text, bk)});
+        m_bytes += static_cast<std::size_t>(m_cells.front().pixels.sizeInBytes());
         m_index.emplace(std::move(key), m_cells.begin());
         Evict();
     }
@@ -105,8 +106,10 @@ const QImage* TextCache::OpaqueCell(const std::string& utf8, QRgb text, QRgb bk)
     return pixels.isNull() ? nullptr : &pixels;
 }
 
+// The newest cell always stays: OpaqueCell hands it out.
 void TextCache::Evict() {
-    while (m_cells.size() > m_capacity) {
+    while (m_cells.size() > 1 && (m_cells.size() > m_capacity || m_bytes > m_byteBudget)) {
+        m_bytes -= static_cast<std::size_t>(m_cells.back().pixels.sizeInBytes());
         m_index.erase(m_cells.back().key);
         m_cells.pop_back();
     }

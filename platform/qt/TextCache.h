@@ -16,9 +16,10 @@
 
 class TextCache {
 public:
-    // Remembers the cells of up to capacity texts, the least recently drawn
-    // going first; widths are remembered for as many texts again.
-    TextCache(const QFont& font, std::size_t capacity);
+    // Remembers the cells of up to capacity texts and at most byteBudget of
+    // pixels, the least recently drawn going first; widths are remembered for
+    // capacity texts.
+    TextCache(const QFont& font, std::size_t capacity, std::size_t byteBudget = 8u << 20);
     // The cache of every device context, in their one font: IPAPGothic at
     // 12 pixels, the size of the 9-point dialog font at 96 dots per inch.
     static TextCache& Shared();
@@ -49,6 +50,8 @@ private:
     QFont m_font;
     QFontMetrics m_metrics;
     std::size_t m_capacity;
+    std::size_t m_byteBudget;
+    std::size_t m_bytes = 0;
     std::list<Cell> m_cells;  // most recently drawn first
     std::unordered_map<std::string, std::list<Cell>::iterator> m_index;
     std::unordered_map<std::string, int> m_widths;

@@ -134,18 +134,23 @@ TEST_F(TextFrame, OtherWordsOrColoursAreNotServedFromTheCache) {
         << "a transparent text keeps what lies under its cell";
 }
 
+// Bound by the number of cells, and by their bytes: room for one cell only.
 TEST(TextCache, EvictedCellsAreMadeAgain) {
-    TextCache cache(TextCache::Shared().Font(), 2);
-    const QImage* first = cache.OpaqueCell("1.0", qRgb(0, 0, 0), qRgb(255, 255, 255));
-    ASSERT_NE(first, nullptr);
-    const QImage kept = *first;
-    cache.OpaqueCell("2.0", qRgb(0, 0, 0), qRgb(255, 255, 255));
-    cache.OpaqueCell("3.0", qRgb(0, 0, 0), qRgb(255, 255, 255));
-    const QImage* again = cache.OpaqueCell("1.0", qRgb(0, 0, 0), qRgb(255, 255, 255));
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(*again, kept);
-    EXPECT_EQ(again->width(), cache.Width("1.0"));
-    EXPECT_EQ(again->height(), cache.Height());
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    TextCache byCount(TextCache::Shared().Font(), 2);
+    TextCache byBytes(TextCache::Shared().Font(), 100, 1);
+    for (TextCache* cache : {&byCount, &byBytes}) {
+        const QImage* first = cache->OpaqueCell("1.0", black, white);
+        ASSERT_NE(first, nullptr);
+        const QImage kept = *first;
+        for (const char* other : {"2.0", "3.0"})
+            ASSERT_NE(cache->OpaqueCell(other, black, white), nullptr);
+        const QImage* again = cache->OpaqueCell("1.0", black, white);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(*again, kept);
+        EXPECT_EQ(again->width(), cache->Width("1.0"));
+        EXPECT_EQ(again->height(), cache->Height());
+    }
 }
 
 // A slanted W leans out of its advance: its cell would cut it off.
