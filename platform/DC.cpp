@@ -265,9 +265,6 @@ struct OnePixelPen {
     bool paintsOff = false;
     int onSteps = 0;
     int period = 0;  // 0: solid
-
-    // For a dashed or dotted pen: whether the step takes the pen's colour.
-    bool IsOn(std::int64_t step) const { return step % period < onSteps; }
 };
 
 OnePixelPen OnePixelPenOf(const DcAttributes& a) {
@@ -296,9 +293,19 @@ void ForEachPolylinePixel(const QPoint* points, int count, const QRect& clip,
     }
     std::int64_t phase = 0;
     for (int k = 0; k + 1 < count; ++k) {
+        // The place in the pattern, counted on from one pixel to the next and
+        // found afresh (a division) only where the clip skipped steps.
+        std::int64_t next = -1;
+        int place = 0;
+        auto placeOf = [&](std::int64_t i) {
+            place = i == next ? (place + 1 == pen.period ? 0 : place + 1)
+                              : static_cast<int>((phase + i) % pen.period);
+            next = i + 1;
+            return place;
+        };
         const std::int64_t steps =
             RasteriseLine(points[k], points[k + 1], clip, [&](int x, int y, std::int64_t i) {
-                if (pen.IsOn(phase + i)) {
+                if (placeOf(i) < pen.onSteps) {
                     visit(x, y, pen.on);
                 } else if (pen.paintsOff) {
                     visit(x, y, pen.off);

@@ -104,7 +104,7 @@ TEST(LineRaster, EveryDirectionCoversItsFirstPixelAndLeavesOutItsLast) {
 }
 
 // The part of a line inside the frame is the part of the same line drawn on
-// a frame large enough to hold it whole.
+// a frame large enough to hold it whole, its dashes and gaps included.
 TEST(LineRaster, LinesBeyondTheFrameKeepTheirPixelsInsideIt) {
     struct Case {
         int x0, y0, x1, y1;
@@ -113,19 +113,24 @@ TEST(LineRaster, LinesBeyondTheFrameKeepTheirPixelsInsideIt) {
         {-300, -100, 410, 143}, {410, 143, -300, -100}, {-20, 200, 90, -150},
         {200, 20, -150, 30},    {60, -200, 61, 300},    {-250, 47, 300, 48},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.x0) + "," + std::to_string(c.y0));
-        const int left = std::min(c.x0, c.x1), top = std::min(c.y0, c.y1);
-        Canvas whole(std::max(c.x0, c.x1) - left + 1, std::max(c.y0, c.y1) - top + 1);
-        whole.Line(PS_SOLID, c.x0 - left, c.y0 - top, c.x1 - left, c.y1 - top);
-        Pixels expected;
-        for (const auto& [x, y] : whole.Lit(kRed, left, top))
-            if (x >= 0 && x < 128 && y >= 0 && y < 48)
-                expected.emplace(x, y);
-        Canvas frame(128, 48);
-        frame.Line(PS_SOLID, c.x0, c.y0, c.x1, c.y1);
-        EXPECT_EQ(frame.Lit(), expected);
-        EXPECT_FALSE(expected.empty());
+    for (int style : {PS_SOLID, PS_DASH}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(style) + ": " + std::to_string(c.x0) + "," +
+                         std::to_string(c.y0));
+            const int left = std::min(c.x0, c.x1), top = std::min(c.y0, c.y1);
+            Canvas whole(std::max(c.x0, c.x1) - left + 1, std::max(c.y0, c.y1) - top + 1);
+            whole.Line(style, c.x0 - left, c.y0 - top, c.x1 - left, c.y1 - top);
+            Canvas frame(128, 48);
+            frame.Line(style, c.x0, c.y0, c.x1, c.y1);
+            for (COLORREF cr : {kRed, kWhite}) {
+                Pixels expected;
+                for (const auto& [x, y] : whole.Lit(cr, left, top))
+                    if (x >= 0 && x < 128 && y >= 0 && y < 48)
+                        expected.emplace(x, y);
+                EXPECT_EQ(frame.Lit(cr), expected);
+                EXPECT_EQ(expected.empty(), style == PS_SOLID && cr == kWhite);
+            }
+        }
     }
     // Ends a billion pixels away: row 20 across the whole frame, nothing else.
     Canvas far(128, 48);
