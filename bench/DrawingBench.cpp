@@ -5,6 +5,9 @@
 #include <benchmark/benchmark.h>
 #include <QGuiApplication>
 
+#include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -70,6 +73,58 @@ void BM_RenderFrame(benchmark::State& state) {
     screen.SelectObject(screenOld);
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+
+// A 1920 x 1080 memory frame to draw into.
+class Frame {
+public:
+    Frame() {
+        dc.CreateCompatibleDC(nullptr);
+        bitmap.CreateCompatibleBitmap(&dc, kWidth, kHeight);
+        initial = dc.SelectObject(&bitmap);
+    }
+    ~Frame() { dc.SelectObject(initial); }
+    CDC dc;
+
+private:
+    CBitmap bitmap;
+    CBitmap* initial = nullptr;
+};
+
+// 200 lines between random points of a view twice the frame's size, as the
+// distance lines of a zoomed image: most cross the frame or leave it.
+void BM_RandomLines(benchmark::State& state) {
+    Frame frame;
+    CPen pen(static_cast<int>(state.range(0)), 1, RGB(255, 0, 0));
+    frame.dc.SelectObject(&pen);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> x(-kWidth / 2, kWidth * 3 / 2);
+    std::uniform_int_distribution<int> y(-kHeight / 2, kHeight * 3 / 2);
+    std::vector<POINT> ends(400);
+    for (POINT& p : ends)
+        p = POINT{x(random), y(random)};
+    for (auto _ : state) {
+        for (size_t i = 0; i < ends.size(); i += 2) {
+            frame.dc.MoveTo(ends[i]);
+            frame.dc.LineTo(ends[i + 1]);
+        }
+        benchmark::DoNotOptimize(frame.dc.GetPixel(10, 10));
+    }
+}
+BENCHMARK(BM_RandomLines)->Arg(PS_SOLID)->Arg(PS_DASH)->Unit(benchmark::kMicrosecond);
+
+// 200 labels of distance lines, each with its own length, drawn every frame.
+void BM_Labels(benchmark::State& state) {
+    Frame frame;
+    std::vector<CString> labels;
+    for (int i = 0; i < 200; ++i)
+        labels.push_back(CString(std::to_string(100 + i * 7.25).substr(0, 6) + "mm"));
+    for (auto _ : state) {
+        for (int i = 0; i < 200; ++i)
+            frame.dc.TextOut(20 + (i * 97) % 1800, 10 + (i * 53) % 1050, labels[i]);
+        benchmark::DoNotOptimize(frame.dc.GetPixel(10, 10));
+    }
+}
+BENCHMARK(BM_Labels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,15 +1,20 @@
 // CDC over QPainter. Every primitive sets the painter's pen or brush from the
 // DC's attributes just before drawing, so the attributes stay plain values
 // that SaveDC can copy and a deleted CPen can never be reached through.
+// In a memory frame, whose pixels are at hand, one-pixel lines, solid fills
+// and opaque texts are written into the pixels directly: the image window
+// draws hundreds of them on every pointer move, and the painter's setup for
+// each costs more than the pixels themselves.
 
 #include "platform/DC.h"
 
-#include <QFont>
-#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +24,8 @@
 #include "platform/System.h"
 #include "platform/qt/DcHandle.h"
 #include "platform/qt/IconData.h"
+#include "platform/qt/LineRaster.h"
+#include "platform/qt/TextCache.h"
 
 namespace {
 
@@ -34,29 +41,19 @@ QRect ToQRect(const RECT& rc) {
     return QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
 }
 
-// The one font of every device context: IPAPGothic at 12 pixels, the size of
-// the 9-point dialog font at 96 dots per inch.
-const QFont& DefaultFont() {
-    static const QFont font = [] {
-        QFont f(QStringLiteral("IPAPGothic"));
-        f.setPixelSize(12);
-        f.setStyleHint(QFont::SansSerif);
-        return f;
-    }();
-    return font;
+TextCache& Texts() {
+    return TextCache::Shared();
 }
 
-const QFontMetrics& DefaultMetrics() {
-    static const QFontMetrics metrics(DefaultFont());
-    return metrics;
+QRgb ToQRgb(COLORREF cr) {
+    return qRgb(GetRValue(cr), GetGValue(cr), GetBValue(cr));
 }
 
-// Cosmetic one-pixel pens keep exact integer pixels; a flat cap leaves out the
-// last pixel of each line, as the callers' drawing code expects.
+// A pen wider than one pixel, drawn by the painter's stroker.
 QPen ToQPen(int nStyle, int nWidth, COLORREF cr) {
     QPen pen(ToQColor(cr));
-    pen.setWidth(nWidth <= 1 ? 0 : nWidth);
-    pen.setCapStyle(nWidth <= 1 ? Qt::FlatCap : Qt::RoundCap);
+    pen.setWidth(nWidth);
+    pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::MiterJoin);
     if (nStyle == PS_DASH) {
         pen.setDashPattern({18, 6});
@@ -64,6 +61,10 @@ QPen ToQPen(int nStyle, int nWidth, COLORREF cr) {
         pen.setDashPattern({3, 3});
     }
     return pen;
+}
+
+std::string ToStdString(const CString& s) {
+    return std::string(s.GetString(), static_cast<size_t>(s.GetLength()));
 }
 
 QString ToQString(const CString& s) {
@@ -255,22 +256,148 @@ CPoint CDC::GetCurrentPosition() const {
 
 namespace {
 
-// Draws the segments of a polyline with the DC's pen. With an opaque
-// background the gaps of a dashed or dotted pen take the background colour.
-void StrokePolyline(HDC h, const QPoint* points, int count) {
-    const DcAttributes& a = h->attr;
-    QPainter* p = h->Painter();
-    if (!p || a.nPenStyle == PS_NULL || count < 2) {
+// How a one-pixel pen colours the steps of a line, counted from its first
+// point: a dash is 18 on and 6 off, a dot 3 on and 3 off; off steps take the
+// background colour when it is opaque and keep what was there otherwise.
+struct OnePixelPen {
+    QRgb on = 0;
+    QRgb off = 0;
+    bool paintsOff = false;
+    int onSteps = 0;
+    int period = 0;  // 0: solid
+};
+
+OnePixelPen OnePixelPenOf(const DcAttributes& a) {
+    OnePixelPen pen;
+    pen.on = ToQRgb(a.crPen);
+    pen.off = ToQRgb(a.crBk);
+    if (a.nPenStyle == PS_DASH || a.nPenStyle == PS_DOT) {
+        pen.onSteps = a.nPenStyle == PS_DASH ? 18 : 3;
+        pen.period = pen.onSteps + (a.nPenStyle == PS_DASH ? 6 : 3);
+        pen.paintsOff = a.nBkMode == OPAQUE;
+    }
+    return pen;
+}
+
+// Visits every pixel of the polyline inside clip (device pixels) with the
+// colour it takes; the dash pattern runs on across the corners.
+template <typename Visit>
+void ForEachPolylinePixel(const QPoint* points, int count, const QRect& clip,
+                          const OnePixelPen& pen, Visit visit) {
+    if (pen.period == 0) {
+        for (int k = 0; k + 1 < count; ++k) {
+            RasteriseLine(points[k], points[k + 1], clip,
+                          [&](int x, int y, std::int64_t) { visit(x, y, pen.on); });
+        }
         return;
     }
-    p->setBrush(Qt::NoBrush);
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (a.nPenStyle != PS_SOLID && a.nBkMode == OPAQUE) {
-        p->setPen(ToQPen(PS_SOLID, a.nPenWidth, a.crBk));
-        p->drawPolyline(points, count);
+    std::int64_t phase = 0;
+    for (int k = 0; k + 1 < count; ++k) {
+        // The place in the pattern, counted on from one pixel to the next and
+        // found afresh (a division) only where the clip skipped steps.
+        std::int64_t next = -1;
+        int place = 0;
+        auto placeOf = [&](std::int64_t i) {
+            place = i == next ? (place + 1 == pen.period ? 0 : place + 1)
+                              : static_cast<int>((phase + i) % pen.period);
+            next = i + 1;
+            return place;
+        };
+        const std::int64_t steps =
+            RasteriseLine(points[k], points[k + 1], clip, [&](int x, int y, std::int64_t i) {
+                if (placeOf(i) < pen.onSteps) {
+                    visit(x, y, pen.on);
+                } else if (pen.paintsOff) {
+                    visit(x, y, pen.off);
+                }
+            });
+        phase = (phase + steps) % pen.period;
     }
-    p->setPen(ToQPen(a.nPenStyle, a.nPenWidth, a.crPen));
-    p->drawPolyline(points, count);
+}
+
+// The bitmap of a memory DC that drawing may write straight into: one whose
+// pixels are 32-bit words 0xAARRGGBB.
+QImage* DirectPixels(HDC h) {
+    QImage* image = h->kind == HDC__::Kind::Memory ? h->Image() : nullptr;
+    if (!image || image->isNull()) {
+        return nullptr;
+    }
+    switch (image->format()) {
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+        case QImage::Format_ARGB32_Premultiplied:
+            return image;
+        default:
+            return nullptr;
+    }
+}
+
+void StrokeIntoPixels(QImage& image, const QPoint* points, int count, const OnePixelPen& pen) {
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    ForEachPolylinePixel(points, count, image.rect(), pen, [&](int x, int y, QRgb rgb) {
+        reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+    });
+}
+
+// The same pixels through a painter whose pixels are out of reach: gathered
+// per colour and set as points, which the painter does not smooth or extend.
+void StrokeThroughPainter(QPainter& p, const QPoint* points, int count, const OnePixelPen& pen) {
+    const QPaintDevice* device = p.device();
+    QRect clip = device ? QRect(0, 0, device->width(), device->height()) : QRect();
+    if (p.hasClipping()) {
+        clip &= p.clipBoundingRect().toAlignedRect();
+    }
+    std::vector<QPoint> on;
+    std::vector<QPoint> off;
+    ForEachPolylinePixel(points, count, clip, pen, [&](int x, int y, QRgb rgb) {
+        (rgb == pen.on ? on : off).emplace_back(x, y);
+    });
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setPen(QPen(QColor::fromRgb(pen.off), 0));
+    p.drawPoints(off.data(), static_cast<int>(off.size()));
+    p.setPen(QPen(QColor::fromRgb(pen.on), 0));
+    p.drawPoints(on.data(), static_cast<int>(on.size()));
+    p.restore();
+}
+
+// Wide pens keep the painter's stroker, with round ends and mitred corners.
+void StrokeWide(QPainter& p, const QPoint* points, int count, const DcAttributes& a) {
+    p.setBrush(Qt::NoBrush);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (a.nPenStyle != PS_SOLID && a.nBkMode == OPAQUE) {
+        p.setPen(ToQPen(PS_SOLID, a.nPenWidth, a.crBk));
+        p.drawPolyline(points, count);
+    }
+    p.setPen(ToQPen(a.nPenStyle, a.nPenWidth, a.crPen));
+    p.drawPolyline(points, count);
+}
+
+// Draws the segments of a polyline with the DC's pen. One-pixel pens are
+// rasterised here, so that every segment covers its first point and leaves
+// out its last in every direction, on every kind of device context.
+void StrokePolyline(HDC h, const QPoint* points, int count) {
+    const DcAttributes& a = h->attr;
+    if (a.nPenStyle == PS_NULL || count < 2) {
+        return;
+    }
+    if (a.nPenWidth <= 1) {
+        if (QImage* image = DirectPixels(h)) {
+            StrokeIntoPixels(*image, points, count, OnePixelPenOf(a));
+            return;
+        }
+    }
+    QPainter* p = h->Painter();
+    if (!p) {
+        return;
+    }
+    if (a.nPenWidth <= 1) {
+        StrokeThroughPainter(*p, points, count, OnePixelPenOf(a));
+    } else {
+        StrokeWide(*p, points, count, a);
+    }
 }
 
 }  // namespace
@@ -305,8 +432,7 @@ bool CDC::Polyline(const POINT* pPoints, int nCount) {
 }
 
 CSize CDC::GetTextExtent(const CString& str) const {
-    const QFontMetrics& fm = DefaultMetrics();
-    return CSize(fm.horizontalAdvance(ToQString(str)), fm.height());
+    return CSize(Texts().Width(ToStdString(str)), Texts().Height());
 }
 
 namespace {
@@ -318,14 +444,40 @@ void DrawTextAt(HDC h, int x, int y, const QString& text, int width) {
         return;
     }
     const DcAttributes& a = h->attr;
-    const QFontMetrics& fm = DefaultMetrics();
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (a.nBkMode == OPAQUE) {
-        p->fillRect(QRect(x, y, width, fm.height()), ToQColor(a.crBk));
+    const QRgb bk = ToQRgb(a.crBk);
+    Texts().DrawInPlace(*p, x, y, text, width, ToQRgb(a.crText),
+                        a.nBkMode == OPAQUE ? &bk : nullptr);
+}
+
+// Copies a cell into the pixels, clipped to them.
+void CopyCell(QImage& image, int x, int y, const QImage& cell) {
+    const QRect target = QRect(x, y, cell.width(), cell.height()) & image.rect();
+    if (target.isEmpty()) {
+        return;
     }
-    p->setFont(DefaultFont());
-    p->setPen(ToQColor(a.crText));
-    p->drawText(x, y + fm.ascent(), text);
+    const auto bytes = static_cast<size_t>(target.width()) * sizeof(QRgb);
+    for (int row = target.top(); row <= target.bottom(); ++row) {
+        const auto* from = reinterpret_cast<const QRgb*>(cell.constScanLine(row - y));
+        auto* to = reinterpret_cast<QRgb*>(image.scanLine(row));
+        std::memcpy(to + target.left(), from + (target.left() - x), bytes);
+    }
+}
+
+// An opaque text from its cached cell; false where the cell cannot stand in.
+// Cells are frame pixels (RGB32): on the screen or on pictures of another
+// format the glyphs may be smoothed otherwise, so those draw in place.
+bool DrawCachedText(HDC h, int x, int y, const CString& str) {
+    const DcAttributes& a = h->attr;
+    QImage* image = a.nBkMode == OPAQUE ? DirectPixels(h) : nullptr;
+    if (!image || image->format() != QImage::Format_RGB32) {
+        return false;
+    }
+    const QImage* cell = Texts().OpaqueCell(ToStdString(str), ToQRgb(a.crText), ToQRgb(a.crBk));
+    if (!cell) {
+        return false;
+    }
+    CopyCell(*image, x, y, *cell);
+    return true;
 }
 
 }  // namespace
@@ -334,8 +486,9 @@ bool CDC::TextOut(int x, int y, const CString& str) {
     if (!m_hDC) {
         return false;
     }
-    QString text = ToQString(str);
-    DrawTextAt(m_hDC, x, y, text, DefaultMetrics().horizontalAdvance(text));
+    if (!DrawCachedText(m_hDC, x, y, str)) {
+        DrawTextAt(m_hDC, x, y, ToQString(str), Texts().Width(ToStdString(str)));
+    }
     return true;
 }
 
@@ -348,8 +501,8 @@ int CDC::DrawText(const CString& str, const RECT& rc, UINT nFormat) {
     if (!(nFormat & DT_SINGLELINE)) {
         text.replace(QLatin1Char('\r'), QString()).replace(QLatin1Char('\n'), QLatin1Char(' '));
     }
-    const QFontMetrics& fm = DefaultMetrics();
-    int width = fm.horizontalAdvance(text);
+    const int height = Texts().Height();
+    const int width = Texts().Width(text.toStdString());
     int x = rc.left;
     if (nFormat & DT_CENTER) {
         x = rc.left + (rc.right - rc.left - width) / 2;
@@ -358,7 +511,7 @@ int CDC::DrawText(const CString& str, const RECT& rc, UINT nFormat) {
     }
     int y = rc.top;
     if ((nFormat & DT_VCENTER) && (nFormat & DT_SINGLELINE)) {
-        y = rc.top + (rc.bottom - rc.top - fm.height()) / 2;
+        y = rc.top + (rc.bottom - rc.top - height) / 2;
     }
     if (QPainter* p = m_hDC->Painter()) {
         p->save();
@@ -366,12 +519,37 @@ int CDC::DrawText(const CString& str, const RECT& rc, UINT nFormat) {
         DrawTextAt(m_hDC, x, y, text, width);
         p->restore();
     }
-    return fm.height();
+    return height;
 }
 
+namespace {
+
+// The grid and the rulers fill hundreds of one-pixel strips per frame: a
+// loop over the rows beats the painter's setup for each of them.
+void FillIntoPixels(QImage& image, const QRect& rc, QRgb rgb) {
+    const QRect r = rc & image.rect();
+    if (r.isEmpty()) {
+        return;
+    }
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + r.left(), r.width(), rgb);
+    }
+}
+
+}  // namespace
+
 void CDC::FillSolidRect(const RECT& rc, COLORREF cr) {
-    QPainter* p = m_hDC ? m_hDC->Painter() : nullptr;
-    if (!p || rc.right <= rc.left || rc.bottom <= rc.top) {
+    if (!m_hDC || rc.right <= rc.left || rc.bottom <= rc.top) {
+        return;
+    }
+    if (QImage* image = DirectPixels(m_hDC)) {
+        FillIntoPixels(*image, ToQRect(rc), ToQRgb(cr));
+        return;
+    }
+    QPainter* p = m_hDC->Painter();
+    if (!p) {
         return;
     }
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);

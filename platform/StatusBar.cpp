@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 #include "platform/System.h"
@@ -192,7 +193,14 @@ BOOL CStatusBar::SetPaneText(int nIndex, const char* lpszNewText, BOOL bUpdate) 
     if (!m_pImpl->IsValid(nIndex)) {
         return FALSE;
     }
-    m_pImpl->panes[static_cast<size_t>(nIndex)].text = ToQ(lpszNewText);
+    QString text = ToQ(lpszNewText);
+    QString& pane = m_pImpl->panes[static_cast<size_t>(nIndex)].text;
+    // The image window sets its panes on every pointer move; a text that
+    // stays the same needs no repaint.
+    if (text == pane) {
+        return TRUE;
+    }
+    pane = std::move(text);
     if (bUpdate && m_pImpl->widget) {
         m_pImpl->widget->update();
     }

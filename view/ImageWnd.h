@@ -27,7 +27,6 @@ class CControlPanelDlg;
 class CDataExchange;
 class CLoupeWnd;
 class CMenu;
-class CPen;
 
 class CImageWnd : public CDialog {
 public:
@@ -192,9 +191,8 @@ private:
     double ScreenLength(double length, int unit, bool vertical) const;
     // (x, y): the anchor, client pixels; length in client pixels.
     bool RulerTouchesImage(int x, int y, double length, bool vertical);
-    void DrawRulerBody(CDC* pDC, const CPen& pen, int x, int y, double length, bool vertical);
-    void DrawRulerTicks(CDC* pDC, const CPen& pen, int x, int y, int count, double step,
-                        bool vertical);
+    void DrawRulerBody(CDC* pDC, int x, int y, double length, bool vertical);
+    void DrawRulerTicks(CDC* pDC, int x, int y, int count, double step, bool vertical);
     void DrawRulerShape(CDC* pDC, const RulerEntry& ruler, int x, int y, COLORREF color);
     CString FormatLiveLength(const C2DVector& from, const C2DVector& to) const;
 

@@ -32,35 +32,10 @@ int TickLength(int j) {
 }
 
 // The one-pixel segment from (x0, y0) to (x1, y1) without its last pixel, in
-// pen. An axis-aligned segment of a solid pen covers exactly a one-pixel-wide
-// rectangle, which is filled instead: the grid and the rulers are drawn on
-// every pointer move, and filling is far cheaper than stroking. Other
-// axis-aligned segments are drawn toward growing coordinates over the same
-// pixels, so that no pixel depends on the direction the drawing backend
-// prefers for leaving out an end pixel.
-void DrawSegment(CDC* pDC, const CPen& pen, int x0, int y0, int x1, int y1) {
-    const bool vertical = x0 == x1;
-    const bool horizontal = y0 == y1;
-    if (!vertical && !horizontal) {
-        pDC->MoveTo(x0, y0);
-        pDC->LineTo(x1, y1);
-        return;
-    }
-    // The covered pixels as a half-open range along the segment.
-    const int from = vertical ? (y1 < y0 ? y1 + 1 : y0) : (x1 < x0 ? x1 + 1 : x0);
-    const int to = vertical ? (y1 < y0 ? y0 + 1 : y1) : (x1 < x0 ? x0 + 1 : x1);
-    if (from >= to)
-        return;
-    if (pen.GetStyle() == PS_SOLID && pen.GetWidth() <= 1) {
-        const CRect covered = vertical ? CRect(x0, from, x0 + 1, to) : CRect(from, y0, to, y0 + 1);
-        pDC->FillSolidRect(covered, pen.GetColor());
-    } else if (vertical) {
-        pDC->MoveTo(x0, from);
-        pDC->LineTo(x0, to);
-    } else {
-        pDC->MoveTo(from, y0);
-        pDC->LineTo(to, y0);
-    }
+// the selected pen.
+void DrawSegment(CDC* pDC, int x0, int y0, int x1, int y1) {
+    pDC->MoveTo(x0, y0);
+    pDC->LineTo(x1, y1);
 }
 
 }  // namespace
@@ -162,12 +137,12 @@ void CImageWnd::DrawGrid(CDC* pDC, double spacing, int unit, COLORREF color, int
     const double vh = m_rcView.Height();
     auto horizontal = [&](double y) {
         if (y > -1.0 && y < vh)
-            DrawSegment(pDC, pen, TruncateToInt(left), TruncateToInt(y), TruncateToInt(right),
+            DrawSegment(pDC, TruncateToInt(left), TruncateToInt(y), TruncateToInt(right),
                         TruncateToInt(y));
     };
     auto vertical = [&](double x) {
         if (x > -1.0 && x < vw)
-            DrawSegment(pDC, pen, TruncateToInt(x), TruncateToInt(top), TruncateToInt(x),
+            DrawSegment(pDC, TruncateToInt(x), TruncateToInt(top), TruncateToInt(x),
                         TruncateToInt(bottom));
     };
     // From the origin outward: first toward the top (left), then toward the
@@ -217,26 +192,24 @@ bool CImageWnd::RulerTouchesImage(int x, int y, double length, bool vertical) {
     return false;
 }
 
-void CImageWnd::DrawRulerBody(CDC* pDC, const CPen& pen, int x, int y, double length,
-                              bool vertical) {
+void CImageWnd::DrawRulerBody(CDC* pDC, int x, int y, double length, bool vertical) {
     const int w = kRulerWidth;
     if (vertical) {
         const int end = TruncateToInt(y + length);
-        DrawSegment(pDC, pen, x, y, x, end);
-        DrawSegment(pDC, pen, x, y, x + w, y);
-        DrawSegment(pDC, pen, x, end, x + w, end);
-        DrawSegment(pDC, pen, x + w, y, x + w, end);
+        DrawSegment(pDC, x, y, x, end);
+        DrawSegment(pDC, x, y, x + w, y);
+        DrawSegment(pDC, x, end, x + w, end);
+        DrawSegment(pDC, x + w, y, x + w, end);
     } else {
         const int end = TruncateToInt(x + length);
-        DrawSegment(pDC, pen, x, y, end, y);
-        DrawSegment(pDC, pen, x, y, x, y - w);
-        DrawSegment(pDC, pen, end, y, end, y - w);
-        DrawSegment(pDC, pen, x, y - w, end, y - w);
+        DrawSegment(pDC, x, y, end, y);
+        DrawSegment(pDC, x, y, x, y - w);
+        DrawSegment(pDC, end, y, end, y - w);
+        DrawSegment(pDC, x, y - w, end, y - w);
     }
 }
 
-void CImageWnd::DrawRulerTicks(CDC* pDC, const CPen& pen, int x, int y, int count, double step,
-                               bool vertical) {
+void CImageWnd::DrawRulerTicks(CDC* pDC, int x, int y, int count, double step, bool vertical) {
     // Only the ticks that can land in the view are drawn: a short tick
     // spacing at a high zoom would otherwise walk far beyond it.
     const double anchor = vertical ? y : x;
@@ -248,9 +221,9 @@ void CImageWnd::DrawRulerTicks(CDC* pDC, const CPen& pen, int x, int y, int coun
         const int along = TruncateToInt(j * step);
         const int len = TickLength(j);
         if (vertical)
-            DrawSegment(pDC, pen, x, y + along, x + len, y + along);
+            DrawSegment(pDC, x, y + along, x + len, y + along);
         else
-            DrawSegment(pDC, pen, x + along, y, x + along, y - len);
+            DrawSegment(pDC, x + along, y, x + along, y - len);
     }
 }
 
@@ -267,9 +240,9 @@ void CImageWnd::DrawRulerShape(CDC* pDC, const RulerEntry& ruler, int x, int y, 
         pDC->TextOut(x + kRulerWidth + 1, y + half, label);
     else
         pDC->TextOut(x + half, y + 1, label);
-    DrawRulerBody(pDC, pen, x, y, length, ruler.m_bVertical);
+    DrawRulerBody(pDC, x, y, length, ruler.m_bVertical);
     if (tick < length && tick >= 1.0)
-        DrawRulerTicks(pDC, pen, x, y, TruncateToInt(n), tick, ruler.m_bVertical);
+        DrawRulerTicks(pDC, x, y, TruncateToInt(n), tick, ruler.m_bVertical);
     pDC->SelectObject(previous);
     Invalidate(FALSE);
 }

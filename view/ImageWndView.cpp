@@ -246,16 +246,13 @@ CString CImageWnd::FormatImageSize() const {
 void CImageWnd::UpdateStatusPanes() {
     if (m_bNoStatusBar || !m_wndStatusBar.GetSafeHwnd())
         return;
-    // Unchanged texts are not set again: this runs on every pointer move.
-    auto setPane = [this](int pane, const CString& text) {
-        if (m_wndStatusBar.GetPaneText(pane) != text)
-            m_wndStatusBar.SetPaneText(pane, text);
-    };
-    setPane(kScalePane, CString::Formatted("スケール：%d%%", TruncateToInt(m_dZoom * 100.0)));
+    // This runs on every pointer move; the status bar repaints only the texts that change.
+    m_wndStatusBar.SetPaneText(
+        kScalePane, CString::Formatted("スケール：%d%%", TruncateToInt(m_dZoom * 100.0)));
     if (!m_pRecord)
         return;
-    setPane(kUnitPane, "単位：" + UnitName(m_pRecord->GetUnit()));
-    setPane(kSizePane, FormatImageSize());
+    m_wndStatusBar.SetPaneText(kUnitPane, "単位：" + UnitName(m_pRecord->GetUnit()));
+    m_wndStatusBar.SetPaneText(kSizePane, FormatImageSize());
 }
 
 // ---- painting and sizing --------------------------------------------------------

@@ -28,6 +28,9 @@ QPainter* HDC__::Painter() {
             return nullptr;
         }
         m_pPainter = std::make_unique<QPainter>(&bitmap->image);
+        // Without a clip the painter's line and text paths test every span
+        // against the whole coordinate range, several times slower.
+        m_pPainter->setClipRect(bitmap->image.rect());
     }
     return m_pPainter.get();
 }
@@ -40,7 +43,12 @@ QImage* HDC__::Image() {
     if (kind != Kind::Memory || !bitmap) {
         return nullptr;
     }
-    EndPainting();
+    // The painter writes straight into the image's pixels and keeps none of
+    // them, so it stays open while they are read or written; only an image
+    // that shares its pixels must end it, since a write then copies them.
+    if (!bitmap->image.isDetached()) {
+        EndPainting();
+    }
     return &bitmap->image;
 }
 

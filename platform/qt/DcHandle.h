@@ -1,10 +1,10 @@
 #pragma once
 // Private: what an HDC stands for. A device context draws through a QPainter:
 // the paint event's painter for a paint DC, or its own painter on the selected
-// bitmap for a memory DC, opened on first use and ended before the bitmap's
-// pixels are read or the bitmap is deselected. A window DC outside painting
-// has no surface (Qt paints widgets only in their paint events): it serves to
-// make compatible memory DCs and bitmaps, and its drawing calls do nothing.
+// bitmap for a memory DC, opened on first use and ended when the bitmap is
+// deselected (or its pixels are shared and about to be reached directly). A window DC outside
+// painting has no surface (Qt paints widgets only in their paint events): it serves to make
+// compatible memory DCs and bitmaps, and its drawing calls do nothing.
 
 #include <QPainter>
 #include <QPoint>
@@ -60,7 +60,8 @@ struct HDC__ {
     QPainter* Painter();
     // Ends the memory DC's own painter so that its pixels can be read or replaced.
     void EndPainting();
-    // The selected bitmap's image for direct pixel access (painter ended); null if none.
+    // The selected bitmap's image for direct pixel access, which may mix with
+    // the painter's drawing; null if none.
     QImage* Image();
 
 private:

@@ -74,6 +74,55 @@ TEST(PaintDC, CopiesTheFrameAndDrawsOverIt) {
     wnd.DestroyWindow();
 }
 
+// Lines in every direction, dashed with an opaque background, and a text.
+void DrawStar(CDC& dc) {
+    dc.FillSolidRect(CRect(0, 0, 60, 50), RGB(0, 0, 0));
+    const POINT ends[] = {{55, 30}, {42, 48}, {25, 49}, {3, 36},
+                          {1, 20},  {14, 2},  {30, 0},  {58, 5}};
+    const int styles[] = {PS_SOLID, PS_DASH, PS_DOT};
+    for (int i = 0; i < 8; ++i) {
+        CPen pen(styles[i % 3], 1, RGB(0, 255 - i * 20, i * 30));
+        CPen* old = dc.SelectObject(&pen);
+        dc.MoveTo(28, 24);
+        dc.LineTo(ends[i]);
+        dc.SelectObject(old);
+    }
+    dc.TextOut(2, 30, "12.5mm");
+}
+
+class CStarWnd : public CWnd {
+public:
+    void OnPaint() override {
+        CPaintDC dc(this);
+        DrawStar(dc);
+    }
+};
+
+// The screen has no pixels to write into: its lines and texts go through
+// the painter, and must cover the same pixels as in a memory frame.
+TEST(PaintDC, DrawsTheSamePixelsAsAMemoryFrame) {
+    CDC memDC;
+    CBitmap frame;
+    ASSERT_TRUE(memDC.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(frame.CreateCompatibleBitmap(&memDC, 60, 50));
+    CBitmap* initial = memDC.SelectObject(&frame);
+    DrawStar(memDC);
+    CStarWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, "star", WS_POPUP | WS_VISIBLE, 0, 0, 60, 50, nullptr));
+    QWidget* widget = platform_qt::WidgetOf(wnd.GetSafeHwnd());
+    ASSERT_NE(widget, nullptr);
+    QImage shot = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int differences = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 60; ++x) {
+            const COLORREF px = memDC.GetPixel(x, y);
+            differences += shot.pixel(x, y) != qRgb(GetRValue(px), GetGValue(px), GetBValue(px));
+        }
+    EXPECT_EQ(differences, 0);
+    memDC.SelectObject(initial);
+    wnd.DestroyWindow();
+}
+
 TEST(ClientDC, MakesCompatibleFramesButDrawsNothing) {
     CWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, "client", WS_POPUP, 0, 0, 20, 20, nullptr));

@@ -1,0 +1,116 @@
+#include "platform/qt/TextCache.h"
+
+namespace {
+
+QString ToQString(const std::string& utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// A cell is found by its colours and its text.
+std::string CellKey(const std::string& utf8, QRgb text, QRgb bk) {
+    std::string key(reinterpret_cast<const char*>(&text), sizeof text);
+    key.append(reinterpret_cast<const char*>(&bk), sizeof bk);
+    key += utf8;
+    return key;
+}
+
+bool AllPixelsOutsideAre(const QImage& image, const QRect& inside, QRgb rgb) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (!inside.contains(x, y) && row[x] != rgb) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+TextCache::TextCache(const QFont& font, std::size_t capacity, std::size_t byteBudget)
+    : m_font(font), m_metrics(font), m_capacity(capacity), m_byteBudget(byteBudget) {}
+
+TextCache& TextCache::Shared() {
+    // A frame shows a few hundred labels; each cell is a few kilobytes.
+    static TextCache cache(
+        [] {
+            QFont f(QStringLiteral("IPAPGothic"));
+            f.setPixelSize(12);
+            f.setStyleHint(QFont::SansSerif);
+            return f;
+        }(),
+        1024);
+    return cache;
+}
+
+int TextCache::Width(const std::string& utf8) {
+    auto it = m_widths.find(utf8);
+    if (it != m_widths.end()) {
+        return it->second;
+    }
+    if (m_widths.size() >= m_capacity) {
+        m_widths.clear();  // cheaper than ordering them: a width is quick to remake
+    }
+    const int width = m_metrics.horizontalAdvance(ToQString(utf8));
+    m_widths.emplace(utf8, width);
+    return width;
+}
+
+void TextCache::DrawInPlace(QPainter& p, int x, int y, const QString& text, int width,
+                            QRgb textColour, const QRgb* bk) const {
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (bk) {
+        p.fillRect(QRect(x, y, width, m_metrics.height()), QColor::fromRgb(*bk));
+    }
+    p.setFont(m_font);
+    p.setPen(QColor::fromRgb(textColour));
+    p.drawText(x, y + m_metrics.ascent(), text);
+}
+
+// Renders the cell inside a margin twice, on a black and on a white margin:
+// a glyph that reaches outside the cell shows in one of the two margins.
+QImage TextCache::RenderCell(const QString& text, int width, QRgb textColour, QRgb bk) const {
+    const int margin = m_metrics.height();
+    const QRect cell(margin, margin, width, m_metrics.height());
+    QImage canvas(width + 2 * margin, m_metrics.height() + 2 * margin, QImage::Format_RGB32);
+    if (canvas.isNull()) {
+        return QImage();
+    }
+    for (QRgb around : {qRgb(0, 0, 0), qRgb(255, 255, 255)}) {
+        canvas.fill(around);
+        {
+            QPainter p(&canvas);
+            DrawInPlace(p, margin, margin, text, width, textColour, &bk);
+        }
+        if (!AllPixelsOutsideAre(canvas, cell, around)) {
+            return QImage();
+        }
+    }
+    return canvas.copy(cell);
+}
+
+const QImage* TextCache::OpaqueCell(const std::string& utf8, QRgb text, QRgb bk) {
+    std::string key = CellKey(utf8, text, bk);
+    auto it = m_index.find(key);
+    if (it != m_index.end()) {
+        m_cells.splice(m_cells.begin(), m_cells, it->second);
+    } else {
+        const int width = Width(utf8);
+        m_cells.push_front(Cell{key, RenderCell(ToQString(utf8), width, text, bk)});
+        m_bytes += static_cast<std::size_t>(m_cells.front().pixels.sizeInBytes());
+        m_index.emplace(std::move(key), m_cells.begin());
+        Evict();
+    }
+    const QImage& pixels = m_cells.front().pixels;
+    return pixels.isNull() ? nullptr : &pixels;
+}
+
+// The newest cell always stays: OpaqueCell hands it out.
+void TextCache::Evict() {
+    while (m_cells.size() > 1 && (m_cells.size() > m_capacity || m_bytes > m_byteBudget)) {
+        m_bytes -= static_cast<std::size_t>(m_cells.back().pixels.sizeInBytes());
+        m_index.erase(m_cells.back().key);
+        m_cells.pop_back();
+    }
+}
