@@ -6,8 +6,6 @@
 // Reported: the median time of one move at the fitted zoom, at 1 and at 4.
 
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
-#include <tiffio.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchInputs.h"
 #include "model/ImageRecord.h"
 #include "platform/WinApp.h"
 #include "platform/Wnd.h"
@@ -41,66 +40,7 @@ public:
 
 constexpr int kClientWidth = 1920;
 constexpr int kClientHeight = 1080;
-// A0 (841 × 1189 mm) at 400 dpi.
-constexpr int kSheetWidth = 13244;
-constexpr int kSheetHeight = 18724;
 constexpr int kLineCount = 200;
-
-std::string InputDir() {
-    const char* env = std::getenv("MENSORA_BENCH_INPUTS");
-    std::string dir = env ? env : "/tmp/mensora_bench_inputs";
-    mkdir(dir.c_str(), 0700);
-    return dir;
-}
-
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && st.st_size > 0;
-}
-
-// A drawing sheet: a border, a 2 mm grid of thin lines, two diagonals and
-// rows of blocks standing for lettering.
-bool Ink(int x, int y, int w, int h) {
-    if (x < 40 || y < 40 || x >= w - 40 || y >= h - 40)
-        return x >= 32 && y >= 32 && x < w - 32 && y < h - 32;
-    if (x % 79 == 0 || y % 79 == 0)
-        return true;
-    if (std::abs(static_cast<long long>(x) * h / w - y) <= 2)
-        return true;
-    const int row = y / 60;
-    return row % 5 == 1 && (y % 60) > 20 && (y % 60) < 50 && (x % 24) < 18 &&
-           ((row * 31 + x / 24 * 17) % 7) < 4;
-}
-
-std::string MakeSheet() {
-    const std::string path = InputDir() + "/window-a0-400dpi-g4.tif";
-    if (Exists(path))
-        return path;
-    const std::string partial = path + ".part";
-    TIFF* t = TIFFOpen(partial.c_str(), "w");
-    if (!t)
-        return std::string();
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kSheetWidth);
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, kSheetHeight);
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, kSheetHeight);
-    TIFFSetField(t, TIFFTAG_XRESOLUTION, 400.0);
-    TIFFSetField(t, TIFFTAG_YRESOLUTION, 400.0);
-    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    std::vector<unsigned char> row((kSheetWidth + 7) / 8);
-    for (int y = 0; y < kSheetHeight; ++y) {
-        std::fill(row.begin(), row.end(), 0);
-        for (int x = 0; x < kSheetWidth; ++x)
-            if (Ink(x, y, kSheetWidth, kSheetHeight))
-                row[x >> 3] |= 0x80 >> (x & 7);
-        TIFFWriteScanline(t, row.data(), y, 0);
-    }
-    TIFFClose(t);
-    return std::rename(partial.c_str(), path.c_str()) == 0 ? path : std::string();
-}
 
 // The window system's queued events (exposure, resizing) are delivered, so
 // that the window paints when asked to.
@@ -129,8 +69,8 @@ void SetClientSize(CWnd& wnd, int cx, int cy) {
 // 200 lines over the middle of the sheet, where all zooms show some of them.
 void AddLines(CMeasurementSet& set) {
     std::mt19937 random(5);
-    std::uniform_real_distribution<double> x(kSheetWidth / 2 - 1200, kSheetWidth / 2 + 1200);
-    std::uniform_real_distribution<double> y(kSheetHeight / 2 - 700, kSheetHeight / 2 + 700);
+    std::uniform_real_distribution<double> x(kA0Width / 2 - 1200, kA0Width / 2 + 1200);
+    std::uniform_real_distribution<double> y(kA0Height / 2 - 700, kA0Height / 2 + 700);
     while (set.GetLines().size() < static_cast<size_t>(kLineCount)) {
         set.AddPoint(C2DVector(x(random), y(random)));
         set.AddPoint(C2DVector(x(random), y(random)));
@@ -153,7 +93,7 @@ RulerEntry Ruler(bool vertical, double x, double y) {
 // The window is made once: decoding the sheet takes longer than the runs.
 CImageWnd* Window() {
     static CImageWnd* wnd = [] {
-        const std::string path = MakeSheet();
+        const std::string path = A0SheetG4();
         auto* w = new CCountingImageWnd(path.c_str(), "a0.tif", nullptr, false, "");
         if (path.empty() || !w->Create(CImageWnd::kTemplateId, nullptr) || !w->IsLoaded()) {
             std::fprintf(stderr, "the sheet could not be opened: %s\n",
@@ -185,7 +125,7 @@ void PointerMove(benchmark::State& state) {
     }
     CMeasurementSet& set = wnd->m_pRecord->GetMeasurementSet();
     set.ClearPoints();
-    set.AddPoint(C2DVector(kSheetWidth / 2 - 40, kSheetHeight / 2 + 30));
+    set.AddPoint(C2DVector(kA0Width / 2 - 40, kA0Height / 2 + 30));
 
     const CRect view = wnd->m_rcView;
     const POINT centre{view.Width() / 2, view.Height() / 2};

@@ -24,63 +24,10 @@
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
+#include "bench/BenchInputs.h"
 #include "imaging/Image.h"
 
 namespace {
-
-std::string InputDir() {
-    const char* env = std::getenv("MENSORA_BENCH_INPUTS");
-    std::string dir = env ? env : "/tmp/mensora_bench_imaging";
-    mkdir(dir.c_str(), 0700);
-    return dir;
-}
-
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && st.st_size > 0;
-}
-
-// A drawing sheet: a frame, a grid of lines every 5 mm, diagonals, and rows
-// of glyph-like marks standing for text.
-bool SheetInk(int x, int y, int w, int h) {
-    if (x < 40 || y < 40 || x >= w - 40 || y >= h - 40)
-        return x >= 32 && y >= 32 && x < w - 32 && y < h - 32;
-    if (x % 79 == 0 || y % 79 == 0)
-        return true;
-    if (std::abs(x * h / w - y) <= 2 || std::abs((w - x) * h / w - y) <= 1)
-        return true;
-    const int row = y / 60, col = x / 24;
-    if (row % 5 == 1 && (y % 60) > 20 && (y % 60) < 50 && (x % 24) < 18) {
-        unsigned hash = static_cast<unsigned>(row * 7919 + col * 104729);
-        hash ^= hash >> 7;
-        const int gx = x % 24, gy = y % 60 - 20;
-        return ((hash >> (gx / 6 + 3 * (gy / 10))) & 1) && (gx % 6 < 3 || gy % 10 < 3);
-    }
-    return false;
-}
-
-void MakeG4(const std::string& path, int w, int h) {
-    TIFF* t = TIFFOpen(path.c_str(), "w");
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h);
-    TIFFSetField(t, TIFFTAG_XRESOLUTION, 400.0);
-    TIFFSetField(t, TIFFTAG_YRESOLUTION, 400.0);
-    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    std::vector<unsigned char> row((w + 7) / 8);
-    for (int y = 0; y < h; ++y) {
-        std::fill(row.begin(), row.end(), 0);
-        for (int x = 0; x < w; ++x)
-            if (SheetInk(x, y, w, h))
-                row[x >> 3] |= 0x80 >> (x & 7);
-        TIFFWriteScanline(t, row.data(), y, 0);
-    }
-    TIFFClose(t);
-}
 
 unsigned char Shade(int x, int y, int c) {
     return static_cast<unsigned char>((x / 7 + y / 11 + c * 85 + ((x ^ y) & 31)) & 255);
@@ -159,20 +106,20 @@ struct Input {
 };
 
 const Input kInputs[] = {
-    {"a0_g4", "a0_400dpi_g4.tif", 13244, 18732, MakeG4, 1.0 / 8},
+    {"a0_g4", "a0_400dpi_g4.tif", kA0Width, kA0Height, WriteSheetG4, 1.0 / 8},
     {"colour_jpeg", "colour_10000x14000.jpg", 10000, 14000, MakeJpeg, 4},
     {"grey_lzw", "grey_10000x14000_lzw.tif", 10000, 14000, MakeGreyLzw, 1},
     {"bmp24", "rgb_8000x6000.bmp", 8000, 6000, MakeBmp, 4},
 };
 
 std::string PathOf(const Input& in) {
-    return InputDir() + "/" + in.file;
+    return BenchInputDir() + "/" + in.file;
 }
 
 void MakeInputs() {
     for (const Input& in : kInputs) {
         const std::string path = PathOf(in);
-        if (Exists(path))
+        if (BenchInputExists(path))
             continue;
         std::fprintf(stderr, "making %s\n", path.c_str());
         in.make(path + ".part", in.w, in.h);

@@ -1,5 +1,5 @@
 find_package(TIFF REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Core)
 mensora_add_bench(bench_image_window
-    SOURCES ImageWindowBench.cpp
+    SOURCES ImageWindowBench.cpp BenchInputs.cpp
     LIBS mensora_view TIFF::TIFF Qt6::Core)
