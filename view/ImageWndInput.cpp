@@ -386,14 +386,8 @@ void CImageWnd::PlaceRuler(CPoint point) {
     double cy = 0.0;
     if (!m_pRecord || ix <= 0.0 || iy <= 0.0 || !ClientToCentre(point, cx, cy))
         return;
-    RulerEntry ruler;
-    ruler.m_dLength = m_dRulerLength;
-    ruler.m_dTick = m_dRulerTick;
-    ruler.m_nUnit = m_nRulerUnit;
-    ruler.m_bVertical = m_bRulerVertical;
-    ruler.m_dX = cx;
-    ruler.m_dY = cy;
-    m_pRecord->AddRuler(ruler);
+    m_pRecord->AddRuler(
+        RulerEntry{m_dRulerLength, m_dRulerTick, m_nRulerUnit, m_bRulerVertical, cx, cy, false});
     m_bAddingRuler = false;
     m_pRecord->SetDataModified(true);
 }

@@ -271,11 +271,7 @@ void CImageWnd::DrawRulers(CDC* pDC) {
 void CImageWnd::DrawRulerAtPointer(CDC* pDC, double length, double tick, int unit, bool vertical) {
     if (!m_pRecord)
         return;
-    RulerEntry ruler;
-    ruler.m_dLength = length;
-    ruler.m_dTick = tick;
-    ruler.m_nUnit = unit;
-    ruler.m_bVertical = vertical;
+    const RulerEntry ruler{length, tick, unit, vertical};
     if (!(ScreenLength(length, unit, vertical) > 1.0))
         return;
     POINT q;
