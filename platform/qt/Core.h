@@ -21,6 +21,8 @@ bool IsLive(HWND hwnd);
 // Ends a handle: it names no window any more; its memory goes once the
 // current event has been handled.
 void RetireHandle(HWND hwnd);
+// Frees the menu bar and the system menu of a window that is going.
+void DestroyWindowMenus(HWND hwnd);
 // Every live handle, in creation order.
 std::vector<HWND> LiveHandles();
 // Makes widget (and its children without a handle) report as hwnd.

@@ -254,6 +254,75 @@ TEST(Menus, CheckMarksDefaultItemAndLookupThroughPopups) {
     EXPECT_FALSE(menu.LoadMenu(res::IDR_TRAY_MENU)) << "the object holds a menu already";
 }
 
+TEST(Menus, AppendedPopupBelongsToTheMenuItIsAppendedTo) {
+    CMenu menu;
+    ASSERT_TRUE(menu.CreateMenu());
+    HMENU appended = nullptr;
+    {
+        CMenu popup;
+        ASSERT_TRUE(popup.CreatePopupMenu());
+        ASSERT_TRUE(popup.AppendMenu(MF_STRING, 100, "item"));
+        ASSERT_TRUE(menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.m_hMenu), "popup"));
+        appended = popup.m_hMenu;
+    }
+    CMenu* sub = menu.GetSubMenu(0);
+    ASSERT_NE(sub, nullptr) << "the popup outlives the object that created it";
+    EXPECT_EQ(sub->GetMenuItemID(0), 100u);
+
+    CMenu other;
+    ASSERT_TRUE(other.CreateMenu());
+    EXPECT_FALSE(other.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(appended), "again"));
+    EXPECT_FALSE(sub->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(menu.m_hMenu), "cycle"));
+    EXPECT_FALSE(menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(menu.m_hMenu), "self"));
+    EXPECT_EQ(menu.GetMenuItemCount(), 1);
+
+    ASSERT_TRUE(menu.DestroyMenu());
+    EXPECT_EQ(CMenu::FromHandle(appended), nullptr) << "destroyed with its menu";
+}
+
+TEST(Menus, PopupAndMenuForgetEachOtherWhenEitherGoes) {
+    CMenu popup;
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    {
+        CMenu menu;
+        ASSERT_TRUE(menu.CreateMenu());
+        ASSERT_TRUE(menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.m_hMenu), "popup"));
+    }
+    EXPECT_EQ(popup.GetSafeHmenu(), nullptr) << "the menu took its popup along";
+
+    CMenu menu;
+    ASSERT_TRUE(menu.CreateMenu());
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    ASSERT_TRUE(menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.m_hMenu), "popup"));
+    ASSERT_TRUE(popup.DestroyMenu());
+    EXPECT_EQ(menu.GetSubMenu(0), nullptr);
+    EXPECT_EQ(menu.GetMenuItemID(0), static_cast<UINT>(-1)) << "still the place of a popup";
+}
+
+TEST(Menus, MenuBarAndSystemMenuAreDestroyedWithTheirWindow) {
+    CWnd wnd;
+    ASSERT_TRUE(
+        wnd.CreateEx(0, "frame", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 100, 80, nullptr));
+    ASSERT_TRUE(wnd.SetMenu(res::IDR_TRAY_MENU));
+    ASSERT_NE(wnd.GetMenu(), nullptr);
+    const HMENU replaced = wnd.GetMenu()->m_hMenu;
+    ASSERT_TRUE(wnd.SetMenu(res::IDR_IMAGE_MENU));
+    EXPECT_EQ(CMenu::FromHandle(replaced), nullptr) << "a new menu bar frees the old one";
+    const HMENU bar = wnd.GetMenu()->m_hMenu;
+    const HMENU popup = wnd.GetMenu()->GetSubMenu(0)->m_hMenu;
+    ASSERT_NE(wnd.GetSystemMenu(FALSE), nullptr);
+    const HMENU system = wnd.GetSystemMenu(FALSE)->m_hMenu;
+
+    CMenu other;
+    ASSERT_TRUE(other.CreateMenu());
+    EXPECT_FALSE(other.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(system), "system"))
+        << "the window keeps its system menu";
+
+    ASSERT_TRUE(wnd.DestroyWindow());
+    for (HMENU menu : {bar, popup, system})
+        EXPECT_EQ(CMenu::FromHandle(menu), nullptr);
+}
+
 TEST(Menus, TrackedPopupUpdatesChecksFirstAndPostsTheChoiceToItsOwner) {
     struct COwner : CWnd {
         std::vector<UINT> commands;
