@@ -446,6 +446,10 @@ void platform_qt::DestroyWindowMenus(HWND hwnd) {
     FreeMenu(hwnd->systemMenu);
 }
 
+size_t platform_qt::LiveMenuCount() {
+    return LiveMenus().size();
+}
+
 void CWnd::DrawMenuBar() {
     if (IsTopLevel(m_hWnd))
         RebuildMenuBar(m_hWnd);

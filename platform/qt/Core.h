@@ -23,6 +23,9 @@ bool IsLive(HWND hwnd);
 void RetireHandle(HWND hwnd);
 // Frees the menu bar and the system menu of a window that is going.
 void DestroyWindowMenus(HWND hwnd);
+// How many menus are alive; tests count them, since a freed menu's address
+// may come back as the next menu's handle.
+size_t LiveMenuCount();
 // Every live handle, in creation order.
 std::vector<HWND> LiveHandles();
 // Makes widget (and its children without a handle) report as hwnd.

@@ -254,30 +254,37 @@ TEST(Menus, CheckMarksDefaultItemAndLookupThroughPopups) {
     EXPECT_FALSE(menu.LoadMenu(res::IDR_TRAY_MENU)) << "the object holds a menu already";
 }
 
+// Menus are counted rather than looked up by handle: a freed menu's address
+// may come back as the next menu's handle.
 TEST(Menus, AppendedPopupBelongsToTheMenuItIsAppendedTo) {
-    CMenu menu;
-    ASSERT_TRUE(menu.CreateMenu());
-    HMENU appended = nullptr;
+    const size_t before = platform_qt::LiveMenuCount();
     {
-        CMenu popup;
-        ASSERT_TRUE(popup.CreatePopupMenu());
-        ASSERT_TRUE(popup.AppendMenu(MF_STRING, 100, "item"));
-        ASSERT_TRUE(menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.m_hMenu), "popup"));
-        appended = popup.m_hMenu;
+        CMenu menu;
+        ASSERT_TRUE(menu.CreateMenu());
+        HMENU appended = nullptr;
+        {
+            CMenu popup;
+            ASSERT_TRUE(popup.CreatePopupMenu());
+            ASSERT_TRUE(popup.AppendMenu(MF_STRING, 100, "item"));
+            ASSERT_TRUE(
+                menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.m_hMenu), "popup"));
+            appended = popup.m_hMenu;
+        }
+        CMenu* sub = menu.GetSubMenu(0);
+        ASSERT_NE(sub, nullptr) << "the popup outlives the object that created it";
+        EXPECT_EQ(sub->GetMenuItemID(0), 100u);
+
+        CMenu other;
+        ASSERT_TRUE(other.CreateMenu());
+        EXPECT_FALSE(other.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(appended), "again"));
+        EXPECT_FALSE(sub->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(menu.m_hMenu), "cycle"));
+        EXPECT_FALSE(menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(menu.m_hMenu), "self"));
+        EXPECT_EQ(menu.GetMenuItemCount(), 1);
+        EXPECT_EQ(platform_qt::LiveMenuCount(), before + 3);
+        ASSERT_TRUE(menu.DestroyMenu());
+        EXPECT_EQ(platform_qt::LiveMenuCount(), before + 1) << "the popup goes with its menu";
     }
-    CMenu* sub = menu.GetSubMenu(0);
-    ASSERT_NE(sub, nullptr) << "the popup outlives the object that created it";
-    EXPECT_EQ(sub->GetMenuItemID(0), 100u);
-
-    CMenu other;
-    ASSERT_TRUE(other.CreateMenu());
-    EXPECT_FALSE(other.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(appended), "again"));
-    EXPECT_FALSE(sub->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(menu.m_hMenu), "cycle"));
-    EXPECT_FALSE(menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(menu.m_hMenu), "self"));
-    EXPECT_EQ(menu.GetMenuItemCount(), 1);
-
-    ASSERT_TRUE(menu.DestroyMenu());
-    EXPECT_EQ(CMenu::FromHandle(appended), nullptr) << "destroyed with its menu";
+    EXPECT_EQ(platform_qt::LiveMenuCount(), before);
 }
 
 TEST(Menus, PopupAndMenuForgetEachOtherWhenEitherGoes) {
@@ -300,27 +307,30 @@ TEST(Menus, PopupAndMenuForgetEachOtherWhenEitherGoes) {
 }
 
 TEST(Menus, MenuBarAndSystemMenuAreDestroyedWithTheirWindow) {
+    const size_t before = platform_qt::LiveMenuCount();
     CWnd wnd;
     ASSERT_TRUE(
         wnd.CreateEx(0, "frame", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 100, 80, nullptr));
-    ASSERT_TRUE(wnd.SetMenu(res::IDR_TRAY_MENU));
-    ASSERT_NE(wnd.GetMenu(), nullptr);
-    const HMENU replaced = wnd.GetMenu()->m_hMenu;
     ASSERT_TRUE(wnd.SetMenu(res::IDR_IMAGE_MENU));
-    EXPECT_EQ(CMenu::FromHandle(replaced), nullptr) << "a new menu bar frees the old one";
-    const HMENU bar = wnd.GetMenu()->m_hMenu;
-    const HMENU popup = wnd.GetMenu()->GetSubMenu(0)->m_hMenu;
-    ASSERT_NE(wnd.GetSystemMenu(FALSE), nullptr);
-    const HMENU system = wnd.GetSystemMenu(FALSE)->m_hMenu;
+    const size_t withBar = platform_qt::LiveMenuCount();
+    ASSERT_GT(withBar, before + 1) << "a bar with popups";
+    ASSERT_TRUE(wnd.SetMenu(res::IDR_IMAGE_MENU));
+    EXPECT_EQ(platform_qt::LiveMenuCount(), withBar) << "a new menu bar frees the old one";
+    CMenu* system = wnd.GetSystemMenu(FALSE);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(platform_qt::LiveMenuCount(), withBar + 1);
 
     CMenu other;
     ASSERT_TRUE(other.CreateMenu());
-    EXPECT_FALSE(other.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(system), "system"))
+    EXPECT_FALSE(other.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(system->m_hMenu), "system"))
         << "the window keeps its system menu";
+    EXPECT_FALSE(other.AppendMenu(
+        MF_POPUP, reinterpret_cast<UINT_PTR>(wnd.GetMenu()->GetSubMenu(0)->m_hMenu), "bar popup"))
+        << "and the popups of its bar";
+    ASSERT_TRUE(other.DestroyMenu());
 
     ASSERT_TRUE(wnd.DestroyWindow());
-    for (HMENU menu : {bar, popup, system})
-        EXPECT_EQ(CMenu::FromHandle(menu), nullptr);
+    EXPECT_EQ(platform_qt::LiveMenuCount(), before);
 }
 
 TEST(Menus, TrackedPopupUpdatesChecksFirstAndPostsTheChoiceToItsOwner) {
