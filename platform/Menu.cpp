@@ -398,6 +398,9 @@ static void RebuildMenuBar(HWND hwnd) {
             if (!popup)
                 return;
             Dispatch(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+            // The window may have replaced its menu or gone meanwhile.
+            if (PopupOfMenuBar(hwnd, pos) != popup)
+                return;
             static UINT ignored = 0;
             for (const MenuItem& sub : popup->items) {
                 if (sub.popup || (sub.flags & MF_SEPARATOR)) {

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -331,6 +334,39 @@ TEST(Menus, MenuBarAndSystemMenuAreDestroyedWithTheirWindow) {
 
     ASSERT_TRUE(wnd.DestroyWindow());
     EXPECT_EQ(platform_qt::LiveMenuCount(), before);
+}
+
+// A window may replace its menu or close while it prepares a popup of its
+// menu bar; the popup then opens empty, and nothing it used is freed under it.
+TEST(Menus, MenuBarPopupOpensEmptyWhenItsWindowChangesTheMenuMeanwhile) {
+    struct CFrame : CWnd {
+        std::function<void(CFrame&)> prepare;
+        int prepared = 0;
+        void OnInitMenuPopup(CMenu*, UINT, BOOL) override {
+            ++prepared;
+            prepare(*this);
+        }
+    };
+    const std::function<void(CFrame&)> cases[] = {
+        [](CFrame& wnd) { wnd.SetMenu(res::IDR_IMAGE_MENU); },
+        [](CFrame& wnd) { wnd.DestroyWindow(); },
+    };
+    for (const auto& prepare : cases) {
+        CFrame wnd;
+        wnd.prepare = prepare;
+        ASSERT_TRUE(wnd.CreateEx(0, "frame", WS_POPUP | WS_CAPTION, 0, 0, 100, 80, nullptr));
+        ASSERT_TRUE(wnd.SetMenu(res::IDR_IMAGE_MENU));
+        auto* bar = platform_qt::FrameOf(wnd.GetSafeHwnd())->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_FALSE(bar->actions().isEmpty());
+        QPointer<QMenu> popup = bar->actions().at(0)->menu();
+        ASSERT_NE(popup, nullptr);
+        Q_EMIT popup->aboutToShow();
+        EXPECT_EQ(wnd.prepared, 1);
+        ASSERT_FALSE(popup.isNull()) << "deleted inside its own signal";
+        EXPECT_TRUE(popup->actions().isEmpty());
+        wnd.DestroyWindow();
+    }
 }
 
 TEST(Menus, TrackedPopupUpdatesChecksFirstAndPostsTheChoiceToItsOwner) {
