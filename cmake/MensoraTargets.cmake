@@ -8,7 +8,15 @@ function(mensora_add_test name)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
     if(T_SANITIZED)
         add_test(NAME ${name} COMMAND ${name})
-        set_tests_properties(${name} PROPERTIES LABELS "sanitized" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        # LeakSanitizer reports our leaks; those of the libraries below us
+        # are suppressed by library in one file.
+        set_tests_properties(
+            ${name}
+            PROPERTIES
+                LABELS "sanitized"
+                ENVIRONMENT
+                "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
+        )
         add_dependencies(sanitized_tests ${name})
     else()
         add_test(NAME ${name} COMMAND ${name})

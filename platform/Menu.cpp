@@ -23,9 +23,16 @@ struct MenuItem {
     HMENU popup = nullptr;
 };
 
+// A menu belongs to exactly one of: the CMenu that created or loaded it, the
+// menu it is a popup of, or the window it is the menu bar or system menu of.
+// Whoever holds it frees it, popups with it; a freed menu unhooks itself, so
+// that no holder keeps its address.
 struct HMENU__ {
     std::vector<MenuItem> items;
-    CMenu wrapper;  // what FromHandle returns; it does not own the menu
+    CMenu wrapper;            // what FromHandle returns; it does not own the menu
+    CMenu* object = nullptr;  // the CMenu whose m_hMenu names it (owning or not)
+    HMENU parent = nullptr;   // the menu it is a popup of
+    HWND window = nullptr;    // the window it is the menu bar or system menu of
 };
 
 namespace {
@@ -46,14 +53,44 @@ HMENU NewMenu() {
     return menu;
 }
 
+// Clears the references that menu's holders keep to it.
+void Unhook(HMENU menu) {
+    if (IsMenu(menu->parent)) {
+        for (MenuItem& item : menu->parent->items) {
+            if (item.popup == menu)
+                item.popup = nullptr;
+        }
+    }
+    if (IsLive(menu->window)) {
+        if (menu->window->menu == menu)
+            menu->window->menu = nullptr;
+        if (menu->window->systemMenu == menu)
+            menu->window->systemMenu = nullptr;
+    }
+    if (menu->object && menu->object->m_hMenu == menu)
+        menu->object->m_hMenu = nullptr;
+}
+
 void FreeMenu(HMENU menu) {
     if (!IsMenu(menu))
         return;
-    for (MenuItem& item : menu->items)
+    for (MenuItem& item : menu->items) {
+        if (IsMenu(item.popup))
+            item.popup->parent = nullptr;  // its parent is going; no need to unhook
         FreeMenu(item.popup);
+    }
+    Unhook(menu);
     LiveMenus().erase(menu);
-    menu->wrapper.m_hMenu = nullptr;
     delete menu;
+}
+
+// True when menu is candidate or lies inside it.
+bool IsWithin(HMENU menu, HMENU candidate) {
+    for (HMENU m = menu; IsMenu(m); m = m->parent) {
+        if (m == candidate)
+            return true;
+    }
+    return false;
 }
 
 HMENU BuildMenu(const std::vector<MenuItemTemplate>& items) {
@@ -65,6 +102,7 @@ HMENU BuildMenu(const std::vector<MenuItemTemplate>& items) {
         item.flags = t.flags;
         if (!t.popup.empty()) {
             item.popup = BuildMenu(t.popup);
+            item.popup->parent = menu;
             item.flags |= MF_POPUP;
         }
         menu->items.push_back(std::move(item));
@@ -77,7 +115,7 @@ MenuItem* FindById(HMENU menu, UINT id) {
     if (!IsMenu(menu))
         return nullptr;
     for (MenuItem& item : menu->items) {
-        if (!item.popup && !(item.flags & MF_SEPARATOR) && item.id == id)
+        if (!(item.flags & (MF_POPUP | MF_SEPARATOR)) && item.id == id)
             return &item;
         if (MenuItem* inner = FindById(item.popup, id))
             return inner;
@@ -165,8 +203,17 @@ PopupMenuHandler SetPopupMenuHandler(PopupMenuHandler handler) {
 // ---- CMenu ------------------------------------------------------------------------
 
 CMenu::~CMenu() {
-    if (m_bOwned)
+    if (m_bOwned) {
         DestroyMenu();
+    } else if (IsMenu(m_hMenu) && m_hMenu->object == this) {
+        m_hMenu->object = nullptr;
+    }
+}
+
+void CMenu::Own(HMENU menu) {
+    m_hMenu = menu;
+    m_bOwned = true;
+    menu->object = this;
 }
 
 CMenu* CMenu::FromHandle(HMENU hMenu) {
@@ -177,16 +224,14 @@ BOOL CMenu::LoadMenu(UINT menuId) {
     const MenuTemplate* t = res::FindMenuTemplate(menuId);
     if (!t || m_hMenu)
         return FALSE;
-    m_hMenu = BuildMenu(t->items);
-    m_bOwned = true;
+    Own(BuildMenu(t->items));
     return TRUE;
 }
 
 BOOL CMenu::CreateMenu() {
     if (m_hMenu)
         return FALSE;
-    m_hMenu = NewMenu();
-    m_bOwned = true;
+    Own(NewMenu());
     return TRUE;
 }
 
@@ -211,7 +256,7 @@ UINT CMenu::GetMenuItemID(int nPos) const {
     const MenuItem* item = FindItem(m_hMenu, static_cast<UINT>(nPos), MF_BYPOSITION);
     if (!item || nPos < 0)
         return static_cast<UINT>(-1);
-    if (item->popup)
+    if (item->flags & MF_POPUP)  // also one whose popup has been destroyed
         return static_cast<UINT>(-1);
     return (item->flags & MF_SEPARATOR) ? 0 : item->id;
 }
@@ -283,9 +328,15 @@ BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, const char* text) {
     item.flags = nFlags & ~MF_BYPOSITION;
     item.text = text ? text : "";
     if (nFlags & MF_POPUP) {
+        // The popup becomes this menu's: a menu that has a holder other than
+        // a CMenu, or would contain itself, cannot be appended.
         HMENU popup = reinterpret_cast<HMENU>(nIDNewItem);
-        if (!IsMenu(popup))
+        if (!IsMenu(popup) || IsMenu(popup->parent) || IsLive(popup->window) ||
+            IsWithin(m_hMenu, popup))
             return FALSE;
+        if (popup->object)
+            popup->object->m_bOwned = false;
+        popup->parent = m_hMenu;
         item.popup = popup;
     } else {
         item.id = static_cast<UINT>(nIDNewItem);
@@ -318,6 +369,13 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pOwner) {
 
 // ---- the menus of a window ------------------------------------------------------------
 
+// The popup at pos of hwnd's menu bar; nullptr when there is none.
+static HMENU PopupOfMenuBar(HWND hwnd, size_t pos) {
+    if (!IsLive(hwnd) || !IsMenu(hwnd->menu) || pos >= hwnd->menu->items.size())
+        return nullptr;
+    return hwnd->menu->items[pos].popup;
+}
+
 static void RebuildMenuBar(HWND hwnd) {
     auto* frame = dynamic_cast<FrameWidget*>(FrameOf(hwnd));
     if (!frame)
@@ -327,17 +385,22 @@ static void RebuildMenuBar(HWND hwnd) {
         return;
     }
     auto* bar = new QMenuBar;
-    for (const MenuItem& item : hwnd->menu->items) {
-        if (!item.popup)
+    const std::vector<MenuItem>& items = hwnd->menu->items;
+    for (size_t pos = 0; pos < items.size(); ++pos) {
+        if (!items[pos].popup)
             continue;
-        QMenu* qmenu = bar->addMenu(QString::fromUtf8(item.text.GetString()));
-        HMENU popup = item.popup;
+        QMenu* qmenu = bar->addMenu(QString::fromUtf8(items[pos].text.GetString()));
         // The popup is built afresh each time, after the window has set its checks.
-        QObject::connect(qmenu, &QMenu::aboutToShow, [qmenu, popup, hwnd] {
+        // It is looked up then: the menu may have been replaced or destroyed since.
+        QObject::connect(qmenu, &QMenu::aboutToShow, [qmenu, pos, hwnd] {
             qmenu->clear();
-            if (!IsLive(hwnd) || !IsMenu(popup))
+            HMENU popup = PopupOfMenuBar(hwnd, pos);
+            if (!popup)
                 return;
             Dispatch(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+            // The window may have replaced its menu or gone meanwhile.
+            if (PopupOfMenuBar(hwnd, pos) != popup)
+                return;
             static UINT ignored = 0;
             for (const MenuItem& sub : popup->items) {
                 if (sub.popup || (sub.flags & MF_SEPARATOR)) {
@@ -374,8 +437,20 @@ BOOL CWnd::SetMenu(UINT menuId) {
         return FALSE;
     FreeMenu(m_hWnd->menu);
     m_hWnd->menu = BuildMenu(t->items);
+    m_hWnd->menu->window = m_hWnd;
     RebuildMenuBar(m_hWnd);
     return TRUE;
+}
+
+void platform_qt::DestroyWindowMenus(HWND hwnd) {
+    if (!IsLive(hwnd))
+        return;
+    FreeMenu(hwnd->menu);
+    FreeMenu(hwnd->systemMenu);
+}
+
+size_t platform_qt::LiveMenuCount() {
+    return LiveMenus().size();
 }
 
 void CWnd::DrawMenuBar() {
@@ -391,7 +466,6 @@ CMenu* CWnd::GetSystemMenu(BOOL bRevert) const {
         return nullptr;
     if (bRevert) {
         FreeMenu(hwnd->systemMenu);
-        hwnd->systemMenu = nullptr;
         return nullptr;
     }
     if (!IsMenu(hwnd->systemMenu)) {
@@ -406,6 +480,7 @@ CMenu* CWnd::GetSystemMenu(BOOL bRevert) const {
         add("最大化(&X)", SC_MAXIMIZE, (hwnd->style & WS_MAXIMIZEBOX) ? 0 : MF_GRAYED);
         add("", 0, MF_SEPARATOR);
         add("閉じる(&C)\tAlt+F4", SC_CLOSE, MF_DEFAULT);
+        menu->window = hwnd;
         hwnd->systemMenu = menu;
     }
     return CMenu::FromHandle(hwnd->systemMenu);

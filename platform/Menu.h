@@ -37,7 +37,7 @@ constexpr UINT TPM_RETURNCMD = 0x0100;
 class CMenu {
 public:
     CMenu() = default;
-    ~CMenu();  // destroys a menu that this object created or loaded
+    ~CMenu();  // destroys a menu that this object created or loaded and still owns
     CMenu(const CMenu&) = delete;
     CMenu& operator=(const CMenu&) = delete;
 
@@ -65,6 +65,10 @@ public:
     BOOL SetDefaultItem(UINT uItem, BOOL fByPos = FALSE);
     // The default item's id, or its position with fByPos; (UINT)-1 when none.
     UINT GetDefaultItem(BOOL fByPos = FALSE) const;
+    // With MF_POPUP, nIDNewItem is a popup's HMENU, which this menu then owns
+    // and destroys with itself; a CMenu that created the popup still names it
+    // but no longer destroys it. FALSE for a popup that already belongs to a
+    // menu or a window, and for this menu or one that contains it.
     BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, const char* text = nullptr);
 
     // Shows this popup at (x, y) in screen pixels; the owner first gets
@@ -74,6 +78,8 @@ public:
     BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pOwner);
 
 private:
+    void Own(HMENU menu);
+
     bool m_bOwned = false;
 };
 

@@ -57,6 +57,7 @@ BOOL DestroyHandle(HWND hwnd) {
             DestroyHandle(other);
     }
     Dispatch(hwnd, WM_NCDESTROY, 0, 0);
+    DestroyWindowMenus(hwnd);
     QWidget* top = IsTopLevel(hwnd) ? FrameOf(hwnd) : WidgetOf(hwnd);
     CWnd* wnd = hwnd->wnd;
     const bool owned = hwnd->ownsWnd;

@@ -21,6 +21,11 @@ bool IsLive(HWND hwnd);
 // Ends a handle: it names no window any more; its memory goes once the
 // current event has been handled.
 void RetireHandle(HWND hwnd);
+// Frees the menu bar and the system menu of a window that is going.
+void DestroyWindowMenus(HWND hwnd);
+// How many menus are alive; tests count them, since a freed menu's address
+// may come back as the next menu's handle.
+size_t LiveMenuCount();
 // Every live handle, in creation order.
 std::vector<HWND> LiveHandles();
 // Makes widget (and its children without a handle) report as hwnd.

@@ -119,7 +119,13 @@ FrameWidget::FrameWidget(HWND hwnd) : QWidget(nullptr, Qt::Window), m_hwnd(hwnd)
 }
 
 void FrameWidget::SetMenuBar(QMenuBar* menuBar) {
-    delete m_menuBar;
+    // The old bar may be the one whose popup is opening now (a window may set
+    // its menu while it prepares a popup): it goes once that event is over.
+    if (m_menuBar) {
+        m_menuBar->hide();
+        m_menuBar->setParent(nullptr);
+        m_menuBar->deleteLater();
+    }
     m_menuBar = menuBar;
     if (m_menuBar) {
         m_menuBar->setParent(this);

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -252,6 +255,118 @@ TEST(Menus, CheckMarksDefaultItemAndLookupThroughPopups) {
     ASSERT_TRUE(trayPopup->SetDefaultItem(0, TRUE));
     EXPECT_EQ(trayPopup->GetDefaultItem(FALSE), 32775u);
     EXPECT_FALSE(menu.LoadMenu(res::IDR_TRAY_MENU)) << "the object holds a menu already";
+}
+
+// Menus are counted rather than looked up by handle: a freed menu's address
+// may come back as the next menu's handle.
+TEST(Menus, AppendedPopupBelongsToTheMenuItIsAppendedTo) {
+    const size_t before = platform_qt::LiveMenuCount();
+    {
+        CMenu menu;
+        ASSERT_TRUE(menu.CreateMenu());
+        HMENU appended = nullptr;
+        {
+            CMenu popup;
+            ASSERT_TRUE(popup.CreatePopupMenu());
+            ASSERT_TRUE(popup.AppendMenu(MF_STRING, 100, "item"));
+            ASSERT_TRUE(
+                menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.m_hMenu), "popup"));
+            appended = popup.m_hMenu;
+        }
+        CMenu* sub = menu.GetSubMenu(0);
+        ASSERT_NE(sub, nullptr) << "the popup outlives the object that created it";
+        EXPECT_EQ(sub->GetMenuItemID(0), 100u);
+
+        CMenu other;
+        ASSERT_TRUE(other.CreateMenu());
+        EXPECT_FALSE(other.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(appended), "again"));
+        EXPECT_FALSE(sub->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(menu.m_hMenu), "cycle"));
+        EXPECT_FALSE(menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(menu.m_hMenu), "self"));
+        EXPECT_EQ(menu.GetMenuItemCount(), 1);
+        EXPECT_EQ(platform_qt::LiveMenuCount(), before + 3);
+        ASSERT_TRUE(menu.DestroyMenu());
+        EXPECT_EQ(platform_qt::LiveMenuCount(), before + 1) << "the popup goes with its menu";
+    }
+    EXPECT_EQ(platform_qt::LiveMenuCount(), before);
+}
+
+TEST(Menus, PopupAndMenuForgetEachOtherWhenEitherGoes) {
+    CMenu popup;
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    {
+        CMenu menu;
+        ASSERT_TRUE(menu.CreateMenu());
+        ASSERT_TRUE(menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.m_hMenu), "popup"));
+    }
+    EXPECT_EQ(popup.GetSafeHmenu(), nullptr) << "the menu took its popup along";
+
+    CMenu menu;
+    ASSERT_TRUE(menu.CreateMenu());
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    ASSERT_TRUE(menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.m_hMenu), "popup"));
+    ASSERT_TRUE(popup.DestroyMenu());
+    EXPECT_EQ(menu.GetSubMenu(0), nullptr);
+    EXPECT_EQ(menu.GetMenuItemID(0), static_cast<UINT>(-1)) << "still the place of a popup";
+}
+
+TEST(Menus, MenuBarAndSystemMenuAreDestroyedWithTheirWindow) {
+    const size_t before = platform_qt::LiveMenuCount();
+    CWnd wnd;
+    ASSERT_TRUE(
+        wnd.CreateEx(0, "frame", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 100, 80, nullptr));
+    ASSERT_TRUE(wnd.SetMenu(res::IDR_IMAGE_MENU));
+    const size_t withBar = platform_qt::LiveMenuCount();
+    ASSERT_GT(withBar, before + 1) << "a bar with popups";
+    ASSERT_TRUE(wnd.SetMenu(res::IDR_IMAGE_MENU));
+    EXPECT_EQ(platform_qt::LiveMenuCount(), withBar) << "a new menu bar frees the old one";
+    CMenu* system = wnd.GetSystemMenu(FALSE);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(platform_qt::LiveMenuCount(), withBar + 1);
+
+    CMenu other;
+    ASSERT_TRUE(other.CreateMenu());
+    EXPECT_FALSE(other.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(system->m_hMenu), "system"))
+        << "the window keeps its system menu";
+    EXPECT_FALSE(other.AppendMenu(
+        MF_POPUP, reinterpret_cast<UINT_PTR>(wnd.GetMenu()->GetSubMenu(0)->m_hMenu), "bar popup"))
+        << "and the popups of its bar";
+    ASSERT_TRUE(other.DestroyMenu());
+
+    ASSERT_TRUE(wnd.DestroyWindow());
+    EXPECT_EQ(platform_qt::LiveMenuCount(), before);
+}
+
+// A window may replace its menu or close while it prepares a popup of its
+// menu bar; the popup then opens empty, and nothing it used is freed under it.
+TEST(Menus, MenuBarPopupOpensEmptyWhenItsWindowChangesTheMenuMeanwhile) {
+    struct CFrame : CWnd {
+        std::function<void(CFrame&)> prepare;
+        int prepared = 0;
+        void OnInitMenuPopup(CMenu*, UINT, BOOL) override {
+            ++prepared;
+            prepare(*this);
+        }
+    };
+    const std::function<void(CFrame&)> cases[] = {
+        [](CFrame& wnd) { wnd.SetMenu(res::IDR_IMAGE_MENU); },
+        [](CFrame& wnd) { wnd.DestroyWindow(); },
+    };
+    for (const auto& prepare : cases) {
+        CFrame wnd;
+        wnd.prepare = prepare;
+        ASSERT_TRUE(wnd.CreateEx(0, "frame", WS_POPUP | WS_CAPTION, 0, 0, 100, 80, nullptr));
+        ASSERT_TRUE(wnd.SetMenu(res::IDR_IMAGE_MENU));
+        auto* bar = platform_qt::FrameOf(wnd.GetSafeHwnd())->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_FALSE(bar->actions().isEmpty());
+        QPointer<QMenu> popup = bar->actions().at(0)->menu();
+        ASSERT_NE(popup, nullptr);
+        Q_EMIT popup->aboutToShow();
+        EXPECT_EQ(wnd.prepared, 1);
+        ASSERT_FALSE(popup.isNull()) << "deleted inside its own signal";
+        EXPECT_TRUE(popup->actions().isEmpty());
+        wnd.DestroyWindow();
+    }
 }
 
 TEST(Menus, TrackedPopupUpdatesChecksFirstAndPostsTheChoiceToItsOwner) {
