@@ -20,7 +20,7 @@ BOOL CViewerApp::InitInstance() {
     m_pMainWnd = &panel;
     if (!info.m_strFileName.IsEmpty() && IsProjectFileName(info.m_strFileName))
         m_strStartupProject = info.m_strFileName;
-    panel.m_pStartupProject = &m_strStartupProject;
+    panel.SetStartupProject(&m_strStartupProject);
     panel.DoModal();
     m_pMainWnd = nullptr;
     // The panel's run was the whole program: no message loop follows.

@@ -102,13 +102,13 @@ CImageWnd* Window() {
         }
         w->ShowWindow(SW_SHOW);
         SetClientSize(*w, kClientWidth, kClientHeight);
-        CImageRecord& record = *w->m_pRecord;
+        CImageRecord& record = *w->GetRecord();
         record.SetUnit(2);
         record.SetDecimals(2);
         AddLines(record.GetMeasurementSet());
         record.SetRulers({Ruler(false, -300, 80), Ruler(true, 150, -200)});
-        w->m_bShowRulers = true;
-        w->m_bShowGrid = true;
+        w->ToggleRulers();
+        w->ToggleGrid();
         DeliverEvents();
         return w;
     }();
@@ -120,14 +120,13 @@ void PointerMove(benchmark::State& state) {
     const double zoom = state.range(0) / 100.0;
     wnd->FitToWindow();
     if (zoom > 0) {
-        wnd->m_dZoom = zoom;
-        wnd->Render();
+        wnd->SetView(zoom, 0.0, 0.0);
     }
-    CMeasurementSet& set = wnd->m_pRecord->GetMeasurementSet();
+    CMeasurementSet& set = wnd->GetRecord()->GetMeasurementSet();
     set.ClearPoints();
     set.AddPoint(C2DVector(kA0Width / 2 - 40, kA0Height / 2 + 30));
 
-    const CRect view = wnd->m_rcView;
+    const CRect view = wnd->GetViewRect();
     const POINT centre{view.Width() / 2, view.Height() / 2};
     std::vector<double> times;
     int i = 0;
@@ -147,7 +146,7 @@ void PointerMove(benchmark::State& state) {
     }
     std::sort(times.begin(), times.end());
     state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2] * 1e3;
-    state.counters["zoom"] = wnd->m_dZoom;
+    state.counters["zoom"] = wnd->GetZoom();
     state.counters["paints_per_move"] = times.empty() ? 0.0 : double(g_nPaints) / times.size();
     state.SetLabel(zoom > 0 ? "zoom " + std::to_string(state.range(0) / 100) : "fitted zoom");
 }

@@ -3,28 +3,37 @@
 
 #include "model/ImageTable.h"
 
-#include "panel/ControlPanelDlg.h"
+#include <iterator>
+
+#include "model/ImageRecord.h"
+#include "model/ImageTableHost.h"
+#include "model/ImageWindow.h"
+#include "model/ImageWindowFactory.h"
+#include "model/ToolBarText.h"
 #include "platform/Codec932.h"
 #include "platform/MessageBox.h"
-#include "platform/WinApp.h"
-#include "view/ImageWnd.h"
+#include "res/Texts.h"
 
 namespace {
 
 constexpr const char* kAlreadyOpen = "画像は既に開かれています。";
 constexpr const char* kCannotOpen = "画像を開けません。";
-// Begins with an ideographic space; the window's title comes first.
-constexpr const char* kSaveQuestion = "　距離データへの変更を保存しますか？";
-
-CControlPanelDlg* Panel() {
-    return dynamic_cast<CControlPanelDlg*>(AfxGetMainWnd());
-}
 
 }  // namespace
 
+// A path CP932 cannot hold sorts by its UTF-8 bytes, which may equal another
+// path's CP932 bytes: the paths themselves then decide, so that the two stay
+// two keys.
 bool CImageTable::KeyLess::operator()(const CString& a, const CString& b) const {
-    return cp932::SortKey(a) < cp932::SortKey(b);
+    const std::string ka = cp932::SortKey(a);
+    const std::string kb = cp932::SortKey(b);
+    if (ka != kb)
+        return ka < kb;
+    return a.str() < b.str();
 }
+
+CImageTable::CImageTable(IImageTableHost& host, IImageWindowFactory& factory)
+    : m_host(host), m_factory(factory) {}
 
 CImageTable::~CImageTable() {
     DestroyAll();
@@ -35,87 +44,80 @@ bool CImageTable::OpenImage(const CString& path, const CString& title, const CSt
         AfxMessageBox(kAlreadyOpen, MB_OK);
         return false;
     }
-    CControlPanelDlg* panel = Panel();
-    if (!panel)
+    if (!m_host.IsMainWindow())
         return false;
-    auto* pWnd = new CImageWnd(path, title, nullptr, false, projectPath);
+    IImageWindow* pWnd = m_factory.NewImageWindow(path, title, projectPath);
     const auto it = m_map.emplace(path, pWnd).first;
     // The new window reports itself as current when it is activated.
-    const CString previousCurrent = panel->m_strCurrentImage;
-    const bool hasSelector = panel->m_cbImages.GetSafeHwnd() != nullptr;
-    const int previousItem = hasSelector ? panel->m_cbImages.GetCurSel() : -1;
-    const BOOL created = pWnd->Create(CImageWnd::kTemplateId, panel);
-    if (!created || !pWnd->IsLoaded()) {
+    const CString previousCurrent = m_host.GetCurrentImage();
+    const bool opened = pWnd->OpenWindow();
+    if (!opened || !pWnd->IsLoaded()) {
         // A window without a record would break every later command: the
         // entry goes again and nothing else changes.
-        const CString reason = created ? pWnd->GetLoadError() : CString();
+        const CString reason = opened ? pWnd->GetLoadError() : CString();
         m_map.erase(it);
         pWnd->Dispose();
-        panel->m_strCurrentImage = previousCurrent;
-        if (hasSelector)
-            panel->m_cbImages.SetCurSel(previousItem);
+        m_host.RestoreCurrentImage(previousCurrent);
         AfxMessageBox(CString(kCannotOpen) + reason, MB_OK);
         return false;
     }
-    pWnd->ShowWindow(SW_SHOW);
-    pWnd->m_pRecord->CopySettingsFrom(panel->m_template);
-    panel->SyncImageSelector(1, title);
+    pWnd->ShowImageWindow(false);
+    pWnd->GetRecord()->CopySettingsFrom(m_host.GetSettingsTemplate());
+    // The labels and status texts show the template's settings at once.
+    pWnd->Render();
+    m_host.SyncImageSelector(1, path);
     ActivateImage(path);
-    panel->SendToolBarText("1" + path);
-    panel->NotifyGridShown();
-    panel->NotifyRulersShown();
+    m_host.SendToolBarText(toolbar_text::Opened(path));
+    m_host.NotifyGridShown();
+    m_host.NotifyRulersShown();
     return true;
 }
 
 bool CImageTable::CloseImage(const CString& path) {
-    CControlPanelDlg* panel = Panel();
     const auto it = m_map.find(path);
-    if (!panel || it == m_map.end())
+    if (!m_host.IsMainWindow() || it == m_map.end())
         return false;
-    CImageWnd* pWnd = it->second;
+    IImageWindow* pWnd = it->second;
     if (!AskToSave(path, pWnd))
         return false;
     // The entry may have gone while the question or the save ran its loop.
     const auto current = m_map.find(path);
     if (current == m_map.end() || current->second != pWnd)
         return false;
-    const CString title = pWnd->m_strTitle;
     RemoveEntry(current);
-    panel->SyncImageSelector(-1, title);
+    m_host.SyncImageSelector(-1, path);
     if (m_map.empty()) {
-        panel->OnCurrentImageChanged(CString(), CString());
-        panel->SendToolBarText("00");
+        m_host.OnCurrentImageChanged(CString(), CString());
+        m_host.SendToolBarText(toolbar_text::NoImage());
     } else {
         ActivateImage(m_map.begin()->first);
-        panel->SendToolBarText("0" + path);
+        m_host.SendToolBarText(toolbar_text::Closed(path));
     }
     return true;
 }
 
 // False when the user cancels; the window is then shown again. Yes saves the
 // image the question names, which need not be the current one.
-bool CImageTable::AskToSave(const CString& path, CImageWnd* pWnd) {
-    CImageRecord* record = pWnd->m_pRecord;
+bool CImageTable::AskToSave(const CString& path, IImageWindow* pWnd) {
+    CImageRecord* record = pWnd->GetRecord();
     if (!record || !record->IsDataModified())
         return true;
-    const int answer = AfxMessageBox(pWnd->m_strTitle + kSaveQuestion, MB_YESNOCANCEL);
+    const int answer = AfxMessageBox(pWnd->GetTitle() + res::kSaveQuestion, MB_YESNOCANCEL);
     if (answer == IDCANCEL) {
-        pWnd->ShowWindow(SW_SHOWNORMAL);
+        pWnd->ShowImageWindow(true);
         return false;
     }
-    if (answer == IDYES) {
-        if (CControlPanelDlg* panel = Panel())
-            panel->SaveImage(path, false);
-    } else {
+    if (answer == IDYES)
+        m_host.SaveImage(path, false);
+    else
         record->SetDataModified(false);
-    }
     return true;
 }
 
 // The entry goes first, so that the window's own destroy handling finds
 // nothing left to close.
 void CImageTable::RemoveEntry(Map::iterator it) {
-    CImageWnd* pWnd = it->second;
+    IImageWindow* pWnd = it->second;
     m_map.erase(it);
     pWnd->Dispose();
 }
@@ -127,7 +129,7 @@ void CImageTable::DestroyAll() {
 
 void CImageTable::ShowAll() {
     for (const auto& entry : m_map)
-        entry.second->ShowWindow(SW_SHOWNORMAL);
+        entry.second->ShowImageWindow(true);
 }
 
 void CImageTable::GetPathAt(int index, CString& path) const {
@@ -138,28 +140,27 @@ void CImageTable::GetPathAt(int index, CString& path) const {
     path = it->first;
 }
 
-CImageWnd* CImageTable::FindImageWindow(const CString& path) const {
+int CImageTable::IndexOf(const CString& path) const {
+    return static_cast<int>(std::distance(m_map.begin(), m_map.lower_bound(path)));
+}
+
+IImageWindow* CImageTable::FindImageWindow(const CString& path) const {
     const auto it = m_map.find(path);
     return it == m_map.end() ? nullptr : it->second;
 }
 
 CImageRecord* CImageTable::GetRecord(const CString& path) const {
-    CImageWnd* pWnd = FindImageWindow(path);
-    return pWnd ? pWnd->m_pRecord : nullptr;
+    IImageWindow* pWnd = FindImageWindow(path);
+    return pWnd ? pWnd->GetRecord() : nullptr;
 }
 
-// The focus goes with the activation, as it does for a top-level window, so
-// that the window reports itself as the current image.
 void CImageTable::ActivateImage(const CString& path) {
-    CImageWnd* pWnd = FindImageWindow(path);
-    if (!pWnd)
-        return;
-    pWnd->SetActiveWindow();
-    pWnd->SetFocus();
+    if (IImageWindow* pWnd = FindImageWindow(path))
+        pWnd->ActivateImageWindow();
 }
 
 void CImageTable::RedrawImage(const CString& path) {
-    CImageWnd* pWnd = FindImageWindow(path);
+    IImageWindow* pWnd = FindImageWindow(path);
     if (!pWnd)
         return;
     pWnd->Render();

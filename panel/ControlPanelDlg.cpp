@@ -1,6 +1,6 @@
 // The control panel: initialisation, status bar, image selector, the
-// notifications from the image windows, measurement mode, the unit-label
-// toggle, the tool-bar notifications and the commands of the context menu.
+// notifications from the image windows and the table, measurement mode, the
+// view toggles, the tool-bar notifications and the commands of the context menu.
 
 #include "panel/ControlPanelDlg.h"
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/ImageTable.h"
+#include "panel/ToolBarLink.h"
 #include "persist/SettingsFile.h"
 #include "platform/Codec932.h"
 #include "platform/CopyData.h"
@@ -17,8 +18,10 @@
 #include "platform/Icon.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
+#include "platform/WinApp.h"
 #include "platform/WindowStyles.h"
 #include "res/StringTable.h"
+#include "res/Texts.h"
 #include "view/ImageWnd.h"
 
 namespace {
@@ -34,13 +37,6 @@ constexpr int IDC_COMMENT = 1054;
 constexpr int IDC_IMAGES = 1003;
 constexpr int IDC_OPTIONS = 1019;
 constexpr int IDC_MEASURE = 1065;
-
-// Tool-bar protocol: what the panel tells the tool-bar program.
-constexpr UINT TB_MEASURE_MODE = 40009;
-constexpr UINT TB_GRID_SHOWN = 40015;
-constexpr UINT TB_RULERS_SHOWN = 40016;
-constexpr UINT TB_UNIT_LABELS = 40018;
-constexpr UINT TB_CLOSE = 40006;
 
 // The image that these commands act on is the current one.
 constexpr UINT ID_OPEN_PROJECT = 32775;
@@ -58,29 +54,27 @@ constexpr UINT ID_MEASURE_MODE = 32790;
 constexpr UINT IDC_LOAD_IMAGE = 1018;
 constexpr UINT IDC_OPEN = 1066;
 constexpr UINT IDC_SAVE = 1067;
-constexpr UINT ID_TB_MEASURE = 40008;
 constexpr UINT ID_WRITE_COMMENT = 32783;
 constexpr UINT ID_MEASURE_SETTINGS = 32791;
 constexpr UINT ID_GRID_SETTINGS = 32804;
 constexpr UINT ID_RULER_SETTINGS = 32807;
 constexpr UINT ID_EXIT = 32774;
-constexpr UINT ID_TB_EXIT = 40019;
 
 constexpr const char* kShownImagesFormat = "現在表示されている画像数：　%d";
 constexpr const char* kCurrentImageTip = "現在使っている画像は%s。";
 constexpr const char* kExitQuestion = "を終了しますか？";
-// Begins with an ideographic space; the image's title comes first.
-constexpr const char* kSaveQuestion = "　距離データへの変更を保存しますか？";
 
 }  // namespace
 
 CControlPanelDlg::CControlPanelDlg(CWnd* pParent)
-    : CDialog(kTemplateId, pParent), m_pImageTable(new CImageTable), m_hIcon(LoadIcon(kIconId)) {
+    : CDialog(kTemplateId, pParent), m_hIcon(LoadIcon(kIconId)) {
+    m_pImageTable = std::make_unique<CImageTable>(*this, m_windowFactory);
     MapCommands();
 }
 
+// The table goes first: its windows are owned by the panel's window.
 CControlPanelDlg::~CControlPanelDlg() {
-    delete m_pImageTable;
+    m_pImageTable.reset();
 }
 
 void CControlPanelDlg::MapCommands() {
@@ -99,7 +93,7 @@ void CControlPanelDlg::MapCommands() {
     MapCommand(ID_MOVE_GRID, [this] { OnMoveGrid(); });
     MapCommand(ID_ADD_RULER, [this] { OnAddRuler(); });
     MapCommand(ID_MEASURE_MODE, [this] { OnMeasureMode(); });
-    MapCommand(ID_TB_MEASURE, [this] { ToggleMeasureMode(); });
+    MapCommand(toolbar::kToggleMeasureMode, [this] { ToggleMeasureMode(); });
     MapCommand(ID_WRITE_COMMENT, [this] { OnWriteComment(); });
     MapCommand(IDC_COMMENT, [this] { OnWriteComment(); });
     MapCommand(ID_MEASURE_SETTINGS, [this] { OnMeasureSettings(); });
@@ -108,7 +102,7 @@ void CControlPanelDlg::MapCommands() {
     MapCommand(ID_RULER_SETTINGS, [this] { OnRulerSettings(); });
     MapNotify(IDC_IMAGES, CBN_SELENDOK, [this] { OnImageSelected(); });
     MapCommand(ID_EXIT, [this] { OnExit(); });
-    MapCommand(ID_TB_EXIT, [this] { OnExit(); });
+    MapCommand(toolbar::kExit, [this] { OnExit(); });
     MapMessage(WM_TIMER, [this](WPARAM id, LPARAM) -> LRESULT {
         if (id == kTimerClock)
             ShowClock();
@@ -191,11 +185,10 @@ void CControlPanelDlg::OnDestroy() {
     KillTimer(kTimerClock);
     if (m_pImageTable) {
         m_pImageTable->DestroyAll();
-        delete m_pImageTable;
-        m_pImageTable = nullptr;
+        m_pImageTable.reset();
     }
     SaveSettingsFile();
-    SendToolBarCommand(TB_CLOSE, reinterpret_cast<LPARAM>(GetSafeHwnd()));
+    SendToolBarCommand(toolbar::kClose, reinterpret_cast<LPARAM>(GetSafeHwnd()));
 }
 
 BOOL CControlPanelDlg::OnHelpInfo(HELPINFO*) {
@@ -212,43 +205,62 @@ void CControlPanelDlg::AddShownImages(int delta) {
 
 void CControlPanelDlg::OnCurrentImageChanged(const CString& key, const CString& title) {
     if (key.IsEmpty() && title.IsEmpty()) {
-        m_strCurrentImage.Empty();
+        SetCurrentImage(CString());
         EnableImageControls(false);
         return;
     }
     if (!m_pImageTable || !m_pImageTable->GetRecord(key))
         return;
     EnableImageControls(true);
-    m_strCurrentImage = key;
+    SetCurrentImage(key);
     SetTrayTip(CString::Formatted(kCurrentImageTip, title.GetString()));
 }
 
-void CControlPanelDlg::SyncImageSelector(int action, const CString& title) {
+void CControlPanelDlg::SetCurrentImage(const CString& key) {
+    m_strCurrentImage = key;
+}
+
+bool CControlPanelDlg::IsMainWindow() const {
+    return AfxGetMainWnd() == this;
+}
+
+// Item i of the selector stands for key i of the table, so items are found
+// by position: titles may repeat, or be prefixes of one another.
+void CControlPanelDlg::SyncImageSelector(int action, const CString& key) {
     if (!m_cbImages.GetSafeHwnd() || !m_pImageTable)
         return;
     if (action == 1) {
         m_cbImages.ResetContent();
         for (const auto& entry : *m_pImageTable)
-            m_cbImages.AddString(entry.second->m_strTitle);
-        const int found = m_cbImages.FindString(-1, title);
-        m_cbImages.SetCurSel(found);
-        CString key;
-        m_pImageTable->GetPathAt(found, key);
-        m_pImageTable->ActivateImage(key);
-        m_strCurrentImage = key;
+            m_cbImages.AddString(entry.second->GetTitle());
+        SelectItemOf(key);
+        CString found;
+        m_pImageTable->GetPathAt(m_cbImages.GetCurSel(), found);
+        m_pImageTable->ActivateImage(found);
+        SetCurrentImage(found);
     } else if (action == -1) {
-        const int found = m_cbImages.FindString(0, title);
-        if (found >= 0)
-            m_cbImages.DeleteString(static_cast<UINT>(found));
+        const int item = m_pImageTable->IndexOf(key);
+        if (item < m_cbImages.GetCount())
+            m_cbImages.DeleteString(static_cast<UINT>(item));
     } else if (action == 0) {
-        const int found = m_cbImages.FindString(0, title);
-        CString key;
-        if (found >= 0) {
-            m_cbImages.SetCurSel(found);
-            m_pImageTable->GetPathAt(found, key);
-        }
-        m_strCurrentImage = key;
+        SelectItemOf(key);
+        SetCurrentImage(m_pImageTable->FindImageWindow(key) ? key : CString());
     }
+}
+
+void CControlPanelDlg::SelectItemOf(const CString& key) {
+    const bool open = m_pImageTable && m_pImageTable->FindImageWindow(key);
+    m_cbImages.SetCurSel(open ? m_pImageTable->IndexOf(key) : -1);
+}
+
+void CControlPanelDlg::RestoreCurrentImage(const CString& key) {
+    SetCurrentImage(key);
+    if (m_cbImages.GetSafeHwnd())
+        SelectItemOf(key);
+}
+
+bool CControlPanelDlg::CloseImage(const CString& key) {
+    return m_pImageTable && m_pImageTable->CloseImage(key);
 }
 
 // The activated window then reports itself as the current image.
@@ -256,7 +268,7 @@ void CControlPanelDlg::OnImageSelected() {
     CString key;
     m_pImageTable->GetPathAt(m_cbImages.GetCurSel(), key);
     m_pImageTable->ActivateImage(key);
-    m_strCurrentImage = key;
+    SetCurrentImage(key);
 }
 
 void CControlPanelDlg::EnableImageControls(bool enable) {
@@ -287,44 +299,36 @@ void CControlPanelDlg::ToggleUnitLabels() {
     const bool wasShown = current->GetShowUnit();
     // Each record is inverted by itself: images that differ keep differing.
     for (const auto& entry : *m_pImageTable) {
-        if (CImageRecord* record = entry.second->m_pRecord)
-            record->SetShowUnit(!record->GetShowUnit());
-        entry.second->Render();
+        if (auto* wnd = dynamic_cast<CImageWnd*>(entry.second))
+            wnd->ToggleUnitLabel();
     }
     m_template.SetShowUnit(!wasShown);
     NotifyUnitLabels();
 }
 
 CImageWnd* CControlPanelDlg::GetCurrentImageWnd() {
-    return m_pImageTable ? m_pImageTable->FindImageWindow(m_strCurrentImage) : nullptr;
+    if (!m_pImageTable)
+        return nullptr;
+    return dynamic_cast<CImageWnd*>(m_pImageTable->FindImageWindow(m_strCurrentImage));
 }
 
 void CControlPanelDlg::OnToggleGrid() {
-    if (CImageWnd* wnd = GetCurrentImageWnd()) {
-        wnd->m_bShowGrid = !wnd->m_bShowGrid;
-        wnd->Render();
-        NotifyGridShown();
-    }
+    if (CImageWnd* wnd = GetCurrentImageWnd())
+        wnd->ToggleGrid();
 }
 
 void CControlPanelDlg::OnToggleRulers() {
-    if (CImageWnd* wnd = GetCurrentImageWnd()) {
-        wnd->m_bShowRulers = !wnd->m_bShowRulers;
-        wnd->Render();
-        NotifyRulersShown();
-    }
+    if (CImageWnd* wnd = GetCurrentImageWnd())
+        wnd->ToggleRulers();
 }
 
 void CControlPanelDlg::OnToggleUnitLabels() {
     ToggleUnitLabels();
 }
 
-// The tool-bar program shows no comment state.
 void CControlPanelDlg::OnToggleComments() {
-    if (CImageWnd* wnd = GetCurrentImageWnd()) {
-        wnd->m_bShowComment = !wnd->m_bShowComment;
-        wnd->Render();
-    }
+    if (CImageWnd* wnd = GetCurrentImageWnd())
+        wnd->ToggleComment();
 }
 
 void CControlPanelDlg::OnFitImage() {
@@ -372,19 +376,20 @@ void CControlPanelDlg::OnMeasureMode() {
 // A save that fails or is cancelled does not stop the exit.
 void CControlPanelDlg::OnExit() {
     SetActiveWindow();
-    std::vector<std::pair<CString, CImageWnd*>> entries;
+    std::vector<CString> keys;
     if (m_pImageTable)
-        entries.assign(m_pImageTable->begin(), m_pImageTable->end());
+        for (const auto& entry : *m_pImageTable)
+            keys.push_back(entry.first);
     const CString question = res::LoadString(res::IDS_PRODUCT_NAME) + kExitQuestion;
     if (AfxMessageBox(question, MB_YESNO) != IDYES)
         return;
-    for (const auto& entry : entries) {
+    for (const CString& key : keys) {
         // The save questions run message loops: look each image up again.
-        CImageRecord* record = m_pImageTable ? m_pImageTable->GetRecord(entry.first) : nullptr;
+        CImageRecord* record = m_pImageTable ? m_pImageTable->GetRecord(key) : nullptr;
         if (!record || !record->IsDataModified())
             continue;
-        if (AfxMessageBox(record->GetTitle() + kSaveQuestion, MB_YESNO) == IDYES)
-            SaveImage(entry.first, false);
+        if (AfxMessageBox(record->GetTitle() + res::kSaveQuestion, MB_YESNO) == IDYES)
+            SaveImage(key, false);
         else
             record->SetDataModified(false);
     }
@@ -394,8 +399,12 @@ void CControlPanelDlg::OnExit() {
 // ---- tool-bar link ---------------------------------------------------------------------
 
 HWND CControlPanelDlg::FindToolBar() {
-    m_hToolBarWnd = FindWindow(nullptr, kToolBarCaption);
+    m_hToolBarWnd = FindWindow(nullptr, toolbar::kCaption);
     return m_hToolBarWnd;
+}
+
+bool CControlPanelDlg::IsToolBarShown() {
+    return FindWindow(nullptr, toolbar::kCaption) != nullptr;
 }
 
 void CControlPanelDlg::SendToolBarCommand(UINT command, LPARAM value) {
@@ -403,12 +412,11 @@ void CControlPanelDlg::SendToolBarCommand(UINT command, LPARAM value) {
         toolBar->SendMessage(WM_COMMAND, command, value);
 }
 
-// The text goes as its CP932 bytes without a terminator. The window is looked
-// up without keeping it.
+// The window is looked up without keeping it.
 void CControlPanelDlg::SendToolBarText(const CString& text) {
-    CWnd* toolBar = CWnd::FromHandle(FindWindow(nullptr, kToolBarCaption));
+    CWnd* toolBar = CWnd::FromHandle(FindWindow(nullptr, toolbar::kCaption));
     std::string bytes;
-    if (!toolBar || !cp932::Encode(text, bytes))
+    if (!toolBar || !toolbar::EncodeText(text, bytes))
         return;
     COPYDATASTRUCT data;
     data.cbData = static_cast<DWORD>(bytes.size());
@@ -418,21 +426,21 @@ void CControlPanelDlg::SendToolBarText(const CString& text) {
 }
 
 void CControlPanelDlg::NotifyMeasureMode() {
-    SendToolBarCommand(TB_MEASURE_MODE, m_bMeasureMode ? 1 : 0);
+    SendToolBarCommand(toolbar::kMeasureMode, m_bMeasureMode ? 1 : 0);
 }
 
 void CControlPanelDlg::NotifyGridShown() {
     if (CImageWnd* wnd = GetCurrentImageWnd())
-        SendToolBarCommand(TB_GRID_SHOWN, wnd->m_bShowGrid ? 1 : 0);
+        SendToolBarCommand(toolbar::kGridShown, wnd->IsGridShown() ? 1 : 0);
 }
 
 void CControlPanelDlg::NotifyRulersShown() {
     if (CImageWnd* wnd = GetCurrentImageWnd())
-        SendToolBarCommand(TB_RULERS_SHOWN, wnd->m_bShowRulers ? 1 : 0);
+        SendToolBarCommand(toolbar::kRulersShown, wnd->IsRulersShown() ? 1 : 0);
 }
 
 void CControlPanelDlg::NotifyUnitLabels() {
-    SendToolBarCommand(TB_UNIT_LABELS, m_template.GetShowUnit() ? 1 : 0);
+    SendToolBarCommand(toolbar::kUnitLabels, m_template.GetShowUnit() ? 1 : 0);
 }
 
 // ---- settings file ------------------------------------------------------------------------

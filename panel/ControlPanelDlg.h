@@ -1,16 +1,14 @@
 #pragma once
 // CControlPanelDlg: the application's main window. It owns the open-image
 // table and the settings template, knows the current image and carries out
-// the commands of the image windows' context menu. The image windows reach it
-// only as the application's main window.
-//
-// This is the part of the panel that measuring needs: the image selector,
-// the shown-image count, measurement mode, the notifications of the tool-bar
-// link, the unit-label toggle, opening a project and saving an image.
+// the commands of the image windows' context menu. The table and the image
+// windows reach it through their host interfaces.
 
+#include <memory>
 #include <vector>
 
 #include "model/ImageRecord.h"
+#include "model/ImageTableHost.h"
 #include "persist/SettingsFile.h"
 #include "platform/ComboBox.h"
 #include "platform/Dialog.h"
@@ -18,16 +16,16 @@
 #include "platform/StatusBar.h"
 #include "platform/String.h"
 #include "platform/Types.h"
+#include "view/ImageWndFactory.h"
+#include "view/ImageWndHost.h"
 
 class CImageTable;
 class CImageWnd;
 
-class CControlPanelDlg : public CDialog {
+class CControlPanelDlg : public CDialog, public IImageTableHost, public IImageWndHost {
 public:
     // The panel's dialog template.
     static constexpr UINT kTemplateId = 102;
-    // The tool-bar program's window is found by this caption.
-    static constexpr const char* kToolBarCaption = "ツールバー";
 
     explicit CControlPanelDlg(CWnd* pParent = nullptr);
     ~CControlPanelDlg() override;
@@ -42,27 +40,39 @@ public:
     BOOL OnHelpInfo(HELPINFO* pHelpInfo) override;
 
     // ---- notifications from the image windows and the table ----------------
-    void AddShownImages(int delta);
+    void AddShownImages(int delta) override;
     // Both empty: there is no current image any more.
-    void OnCurrentImageChanged(const CString& key, const CString& title);
-    // action 1 rebuilds the selector and selects title, -1 removes the item
-    // of title, 0 selects the item of title.
-    void SyncImageSelector(int action, const CString& title);
+    void OnCurrentImageChanged(const CString& key, const CString& title) override;
+    // action 1 rebuilds the selector and selects key's item, -1 removes the
+    // item that key had, 0 selects key's item; an item's position is its
+    // key's position in the table.
+    void SyncImageSelector(int action, const CString& key) override;
+    void RestoreCurrentImage(const CString& key) override;
+    bool CloseImage(const CString& key) override;
     void EnableImageControls(bool enable);
+    // The one place where the current image changes.
+    void SetCurrentImage(const CString& key) override;
+    const CString& GetCurrentImage() const override { return m_strCurrentImage; }
+    bool IsMainWindow() const override;
+    const CImageRecord& GetSettingsTemplate() const override { return m_template; }
+    CImageRecord& GetSettingsTemplate() { return m_template; }
 
     // ---- measurement mode and the view toggles -------------------------------
-    bool IsMeasureMode() const { return m_bMeasureMode; }
-    void ToggleMeasureMode();
+    bool IsMeasureMode() const override { return m_bMeasureMode; }
+    void ToggleMeasureMode() override;
     // Unit names on labels: every open image and the template.
-    void ToggleUnitLabels();
+    void ToggleUnitLabels() override;
     // The window of m_strCurrentImage; nullptr when the table has none.
     CImageWnd* GetCurrentImageWnd();
+    // Whether the measurement button looks pushed.
+    bool IsMeasureButtonPushed() const { return m_bMeasurePushed; }
 
     // ---- tool-bar link: each sends only when the tool-bar window exists ------
-    void SendToolBarText(const CString& text);
-    void NotifyMeasureMode();
-    void NotifyGridShown();
-    void NotifyRulersShown();
+    bool IsToolBarShown() override;
+    void SendToolBarText(const CString& text) override;
+    void NotifyMeasureMode() override;
+    void NotifyGridShown() override;
+    void NotifyRulersShown() override;
     void NotifyUnitLabels();
 
     // ---- image and project commands -------------------------------------------
@@ -71,42 +81,47 @@ public:
     bool OpenProjectFile(const CString& path);
     void OnSave();
     void OnSaveAs();
-    bool SaveImage(const CString& key, bool saveAs);
+    bool SaveImage(const CString& key, bool saveAs) override;
     bool WriteProject(const CString& key, CString& path, bool askName);
 
     // ---- settings file ---------------------------------------------------------
     static CString GetProgramFolder();
     void LoadSettingsFile();
     void SaveSettingsFile();
+    // Where the settings template is read from and written to.
+    void SetSettingsFile(const CSettingsFile& settings) { m_settings = settings; }
 
-    CImageTable* GetImageTable() const { return m_pImageTable; }
+    // The application object's start-up project: opened at initialisation,
+    // then emptied.
+    void SetStartupProject(CString* project) { m_pStartupProject = project; }
+
+    CImageTable* GetImageTable() const { return m_pImageTable.get(); }
     int GetShownImages() const { return m_nShownImages; }
+    CComboBox& GetImageSelector() { return m_cbImages; }
 
+private:
     // ---- members, in the order of the panel's table ------------------------------
-    CImageTable* m_pImageTable = nullptr;
+    std::unique_ptr<CImageTable> m_pImageTable;
     CStatusBar m_statusBar;
     int m_nShownImages = 0;
     CString m_strCurrentImage;
     CImageRecord m_template;
     HWND m_hToolBarWnd = nullptr;
     bool m_bMeasureMode = false;
-    // The measurement button's pushed look (the owner-drawn button comes with
-    // the panel's controls).
+    // The measurement button's pushed look.
     bool m_bMeasurePushed = false;
     CComboBox m_cbImages;
     HICON m_hIcon = nullptr;
-    // The application object's start-up project: opened at initialisation,
-    // then emptied. Null when the panel runs without one.
-    CString* m_pStartupProject = nullptr;
-    // Where the settings template is read from and written to.
-    CSettingsFile m_settings;
 
-private:
+    // Makes the table's windows, owned by the panel.
+    CImageWndFactory m_windowFactory{this};
+    CString* m_pStartupProject = nullptr;
+    CSettingsFile m_settings;
+    CString m_strTrayTip;
+
     void CreateStatusBar();
     void ShowClock();
     void MapCommands();
-    // The notification-area icon comes with the tray base; until then the
-    // panel keeps its tip.
     void SetTrayTip(const CString& tip);
     // The tool-bar window looked up again and kept in m_hToolBarWnd.
     HWND FindToolBar();
@@ -115,6 +130,8 @@ private:
     bool OpenReadProject(const CString& projectPath, const CString& imagePath,
                          const CMeasurementSet& set, const CString& comment,
                          const std::vector<RulerEntry>& rulers);
+    // Selects the selector's item at key's position in the table.
+    void SelectItemOf(const CString& key);
     // The view toggles of the context menu, on the current image.
     void OnToggleGrid();
     void OnToggleRulers();
@@ -132,6 +149,4 @@ private:
     void OnRulerSettings();
     // The exit confirmation: once for the program, then for each modified image.
     void OnExit();
-
-    CString m_strTrayTip;
 };

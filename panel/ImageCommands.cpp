@@ -71,13 +71,13 @@ bool CControlPanelDlg::OpenReadProject(const CString& projectPath, const CString
     const CString title = FileNameOf(imagePath);
     if (!m_pImageTable->OpenImage(imagePath, title, projectPath))
         return false;
-    CImageWnd* wnd = m_pImageTable->FindImageWindow(imagePath);
-    CImageRecord* record = wnd->m_pRecord;
+    auto* wnd = dynamic_cast<CImageWnd*>(m_pImageTable->FindImageWindow(imagePath));
+    CImageRecord* record = wnd ? wnd->GetRecord() : nullptr;
+    if (!record)
+        return false;
     if (!rulers.empty()) {
         record->SetRulers(rulers);
-        wnd->m_bShowRulers = !wnd->m_bShowRulers;
-        wnd->Render();
-        NotifyRulersShown();
+        wnd->ToggleRulers();
     }
     record->SetComment(comment);
     OnCurrentImageChanged(imagePath, title);

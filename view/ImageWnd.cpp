@@ -3,13 +3,13 @@
 
 #include "view/ImageWnd.h"
 
-#include "model/ImageTable.h"
-#include "panel/ControlPanelDlg.h"
+#include "model/ToolBarText.h"
 #include "platform/ClientDC.h"
 #include "platform/Icon.h"
 #include "platform/MessageBox.h"
 #include "platform/WinApp.h"
 #include "res/StringTable.h"
+#include "view/ImageWndHost.h"
 #include "view/LoupeWnd.h"
 
 namespace {
@@ -21,12 +21,6 @@ constexpr const char* kNoMemoryDC = "メモリデバイスコンテキストが�
 const UINT kIndicators[] = {res::ID_INDICATOR_COORD, res::ID_INDICATOR_SCALE,
                             res::ID_INDICATOR_SIZE, res::ID_INDICATOR_UNIT};
 constexpr int kPaneCount = 4;
-
-template <typename T>
-void DeleteAndClear(T*& p) {
-    delete p;
-    p = nullptr;
-}
 
 }  // namespace
 
@@ -42,8 +36,9 @@ CImageWnd::CImageWnd(UINT nIDTemplate, const CString& imagePath, const CString& 
       m_strProjectPath(projectPath),
       m_bNoStatusBar(bNoStatusBar) {}
 
+// Whatever path destroys the window, what it owns goes with it. The frame
+// bitmap must not outlive its selection in the memory context.
 CImageWnd::~CImageWnd() {
-    // The frame bitmap must not outlive its selection in the memory context.
     m_memDC.DeleteDC();
 }
 
@@ -54,6 +49,19 @@ BOOL CImageWnd::OnInitDialog() {
     SetIcon(icon, TRUE);
     SetIcon(icon, FALSE);
     return TRUE;
+}
+
+bool CImageWnd::OpenWindow() {
+    return Create(m_nIDTemplate, m_pParentWnd) != FALSE;
+}
+
+void CImageWnd::ShowImageWindow(bool restored) {
+    ShowWindow(restored ? SW_SHOWNORMAL : SW_SHOW);
+}
+
+void CImageWnd::ActivateImageWindow() {
+    SetActiveWindow();
+    SetFocus();
 }
 
 int CImageWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
@@ -70,8 +78,7 @@ bool CImageWnd::LoadImage(const CString& path, const CString& title) {
     m_strLoadError.Empty();
     if (!m_bNoStatusBar)
         CreateStatusBar();
-    delete m_pImage;
-    m_pImage = new CImage;
+    m_pImage = std::make_unique<CImage>();
     if (!m_pImage->Load(path, CLoadOption())) {
         m_strLoadError = m_pImage->GetLastErrorText();
         return false;
@@ -116,7 +123,7 @@ bool CImageWnd::CreateMemoryDC() {
 }
 
 void CImageWnd::FillRecord(const CString& path, const CString& title) {
-    auto* record = new CImageRecord;
+    auto record = std::make_unique<CImageRecord>();
     record->ResetToDefaults();
     CImageInfo info;
     m_pImage->GetInfo(info);
@@ -127,51 +134,51 @@ void CImageWnd::FillRecord(const CString& path, const CString& title) {
     record->SetProjectPath(m_strProjectPath);
     record->SetImageSize(m_pImage->m_nWidth, m_pImage->m_nHeight);
     record->SetScale(1);
-    m_pRecord = record;
+    m_pRecord = std::move(record);
 }
 
-CControlPanelDlg* CImageWnd::GetPanel() {
-    return dynamic_cast<CControlPanelDlg*>(AfxGetMainWnd());
+IImageWndHost* CImageWnd::GetHost() {
+    return dynamic_cast<IImageWndHost*>(AfxGetMainWnd());
 }
 
 void CImageWnd::OnActivate(UINT, CWnd*, BOOL) {
-    CControlPanelDlg* panel = GetPanel();
-    if (!panel)
+    IImageWndHost* host = GetHost();
+    if (!host)
         return;
-    panel->OnCurrentImageChanged(m_strImagePath, m_strTitle);
-    panel->SyncImageSelector(0, m_strTitle);
+    host->OnCurrentImageChanged(m_strImagePath, m_strTitle);
+    host->SyncImageSelector(0, m_strImagePath);
     if (m_bFirstActivation) {
         // The table has told the tool-bar program of the new image already.
         m_bFirstActivation = false;
     } else {
-        panel->NotifyGridShown();
-        panel->NotifyRulersShown();
-        panel->SendToolBarText("2" + m_strImagePath);
+        host->NotifyGridShown();
+        host->NotifyRulersShown();
+        host->SendToolBarText(toolbar_text::Current(m_strImagePath));
     }
-    panel->m_strCurrentImage = m_strImagePath;
+    host->SetCurrentImage(m_strImagePath);
     SetFocus();
 }
 
 void CImageWnd::OnClose() {
     CDialog::OnOK();  // hides the window; the table may show it again on Cancel
-    CControlPanelDlg* panel = GetPanel();
-    if (!panel || !panel->m_pImageTable)
-        return;
-    // Closing deletes this object: nothing of it is touched afterwards.
-    const CString path = m_strImagePath;
-    if (panel->m_pImageTable->CloseImage(path))
-        panel->AddShownImages(-1);
+    CloseThroughTable();
 }
 
 void CImageWnd::OnDestroy() {
     CDialog::OnDestroy();
-    CControlPanelDlg* panel = GetPanel();
     // A window the table is disposing of is already being closed.
-    if (m_bDisposing || !panel || !panel->m_pImageTable)
+    if (!m_bDisposing)
+        CloseThroughTable();
+}
+
+// Closing deletes this object: nothing of it is touched afterwards.
+void CImageWnd::CloseThroughTable() {
+    IImageWndHost* host = GetHost();
+    if (!host)
         return;
     const CString path = m_strImagePath;
-    if (panel->m_pImageTable->CloseImage(path))
-        panel->AddShownImages(-1);
+    if (host->CloseImage(path))
+        host->AddShownImages(-1);
 }
 
 BOOL CImageWnd::OnHelpInfo(HELPINFO*) {
@@ -179,19 +186,19 @@ BOOL CImageWnd::OnHelpInfo(HELPINFO*) {
 }
 
 void CImageWnd::DeleteLoupe() {
-    DeleteAndClear(m_pLoupe);
+    m_pLoupe.reset();
 }
 
 void CImageWnd::Dispose() {
     m_bDisposing = true;
     if (m_pImage) {
-        DeleteAndClear(m_pImage);
-        DeleteAndClear(m_pRecord);
+        m_pImage.reset();
+        m_pRecord.reset();
     }
-    DeleteAndClear(m_pCommentDlg);
-    DeleteAndClear(m_pRulerDlg);
+    m_pCommentDlg.reset();
+    m_pRulerDlg.reset();
     DeleteLoupe();
-    DeleteAndClear(m_pGridDlg);
-    DeleteAndClear(m_pMeasureDlg);
+    m_pGridDlg.reset();
+    m_pMeasureDlg.reset();
     delete this;
 }

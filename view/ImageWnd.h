@@ -15,6 +15,7 @@
 #include "imaging/Image.h"
 #include "model/2DCoordinate.h"
 #include "model/ImageRecord.h"
+#include "model/ImageWindow.h"
 #include "model/RulerEntry.h"
 #include "platform/Bitmap.h"
 #include "platform/DC.h"
@@ -23,12 +24,12 @@
 #include "platform/String.h"
 #include "platform/Types.h"
 
-class CControlPanelDlg;
 class CDataExchange;
 class CLoupeWnd;
 class CMenu;
+class IImageWndHost;
 
-class CImageWnd : public CDialog {
+class CImageWnd : public CDialog, public IImageWindow {
 public:
     // The image window's dialog template.
     static constexpr UINT kTemplateId = 129;
@@ -45,21 +46,34 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnInitDialog() override;
 
+    // ---- what the open-image table calls -----------------------------------
+    // Creates the window from its template, owned by the parent given at
+    // construction; loading runs inside the creation.
+    bool OpenWindow() override;
+    bool IsLoaded() const override { return m_pRecord != nullptr; }
+    CString GetLoadError() const override { return m_strLoadError; }
+    void ShowImageWindow(bool restored) override;
+    CImageRecord* GetRecord() override { return m_pRecord.get(); }
+    const CString& GetTitle() const override { return m_strTitle; }
+    // The focus goes with the activation, as it does for a top-level window,
+    // so that the window reports itself as the current image.
+    void ActivateImageWindow() override;
+    // Deletes the image, the record, the dialogs and this object.
+    void Dispose() override;
+
     // ---- creation and loading -------------------------------------------
     // Decodes the image, creates the status bar and the record and fits the
     // image; false (and GetLoadError says why) when the window has no record.
     bool LoadImage(const CString& path, const CString& title);
-    // True once the image is decoded and the record made.
-    bool IsLoaded() const { return m_pRecord != nullptr; }
-    // Why loading failed, in the imaging library's words; empty after a success.
-    const CString& GetLoadError() const { return m_strLoadError; }
 
     // ---- view transform, fitting, zoom, rendering -----------------------
-    virtual void Render();
-    void RedrawLines();
+    void Render() override;
+    void RedrawLines() override;
     void FitToWindow();
     void ZoomIn();
     void ZoomOut();
+    // zoom in screen pixels per image pixel, offsets in image pixels; renders.
+    void SetView(double zoom, double offsetX, double offsetY);
     // dst: the part of the view the image covers, client pixels; src: the part
     // of the image that lands there, image pixels from the top-left corner.
     bool ComputeDrawRects(CRect& dst, CRect& src);
@@ -81,11 +95,6 @@ public:
     void DrawGrid(CDC* pDC, double spacing, int unit, COLORREF color, int style);
     void DrawComment(CDC* pDC);
 
-    // ---- lifecycle ---------------------------------------------------------
-    // Deletes the image, the record, the dialogs and this object; only the
-    // open-image table calls it.
-    void Dispose();
-
     // ---- the window's dialogs ----------------------------------------------
     void ShowComment();
     void ShowRulerSettings();
@@ -94,8 +103,17 @@ public:
     void ApplyGridSettings(double spacing, int unit, int style);
     void ShowMeasureSettings();
 
+    // ---- view toggles: the keys and the panel's commands alike ----------------
+    void ToggleGrid();
+    void ToggleRulers();
+    void ToggleComment();
+    // The unit name after each label of this image.
+    void ToggleUnitLabel();
+
     // ---- interaction -------------------------------------------------------
     void ToggleGridMoving();
+    // Moves the grid's origin (centre-relative image pixels) and renders.
+    void SetGridOrigin(CPoint origin);
     void ToggleAddingRuler();
     void PickUpSelectedRuler();
     void UpdateContextMenuChecks(CMenu* pMenu);
@@ -103,6 +121,29 @@ public:
     void ShowLoupe();
     // Deletes the loupe, if there is one.
     void DeleteLoupe();
+
+    // ---- state, read-only --------------------------------------------------
+    const CImageRecord* GetRecord() const { return m_pRecord.get(); }
+    const CString& GetImagePath() const { return m_strImagePath; }
+    const CString& GetProjectPath() const { return m_strProjectPath; }
+    double GetZoom() const { return m_dZoom; }
+    double GetOffsetX() const { return m_dOffsetX; }  // image pixels
+    double GetOffsetY() const { return m_dOffsetY; }
+    double GetOriginX() const { return m_dOriginX; }  // client pixels of the image centre
+    double GetOriginY() const { return m_dOriginY; }
+    const CRect& GetViewRect() const { return m_rcView; }  // client pixels
+    int GetStatusBarHeight() const { return m_nStatusBarHeight; }
+    // The memory device context that holds the rendered frame.
+    CDC& GetFrameDC() { return m_memDC; }
+    bool IsGridShown() const { return m_bShowGrid; }
+    bool IsRulersShown() const { return m_bShowRulers; }
+    bool IsCommentShown() const { return m_bShowComment; }
+    bool IsAddingRuler() const { return m_bAddingRuler; }
+    bool IsGridMoving() const { return m_bGridMoving; }
+    CPoint GetGridOrigin() const { return m_ptGridOrigin; }              // centre-relative image pixels
+    CPoint GetGridOriginScreen() const { return m_ptGridOriginScreen; }  // client pixels
+    // True from loading until the first activation has reported the image.
+    bool IsFirstActivationPending() const { return m_bFirstActivation; }
 
     // ---- message handlers ----------------------------------------------------
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -121,8 +162,13 @@ public:
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     BOOL OnHelpInfo(HELPINFO* pHelpInfo) override;
 
-    // ---- members -------------------------------------------------------------
-    CImageRecord* m_pRecord = nullptr;
+protected:
+    // The control panel as the application's main window; null without one.
+    static IImageWndHost* GetHost();
+
+private:
+    // ---- members, in the order of the window's table ---------------------------
+    std::unique_ptr<CImageRecord> m_pRecord;
     CString m_strImagePath;
     CString m_strTitle;
     CString m_strProjectPath;
@@ -141,28 +187,24 @@ public:
     CPoint m_ptGridOriginScreen{-1, -1};  // client pixels
     CDC m_memDC;
     CRect m_rcView;  // client pixels
-    CImage* m_pImage = nullptr;
+    std::unique_ptr<CImage> m_pImage;
     double m_dZoom = 0.0;     // screen pixels per image pixel
     double m_dOffsetX = 0.0;  // image pixels
     double m_dOffsetY = 0.0;
     double m_dOriginX = 0.0;  // client pixels of the image centre
     double m_dOriginY = 0.0;
     bool m_bFirstActivation = false;
-    CLoupeWnd* m_pLoupe = nullptr;
+    std::unique_ptr<CLoupeWnd> m_pLoupe;
     bool m_bNoStatusBar = false;
-    CDialog* m_pCommentDlg = nullptr;
-    CDialog* m_pRulerDlg = nullptr;
-    CDialog* m_pGridDlg = nullptr;
-    CDialog* m_pMeasureDlg = nullptr;
+    std::unique_ptr<CDialog> m_pCommentDlg;
+    std::unique_ptr<CDialog> m_pRulerDlg;
+    std::unique_ptr<CDialog> m_pGridDlg;
+    std::unique_ptr<CDialog> m_pMeasureDlg;
     bool m_bShowRulers = false;
     bool m_bAddingRuler = false;
     bool m_bShowGrid = false;
     bool m_bShowComment = false;
     int m_nStatusBarHeight = 0;
-
-protected:
-    // The control panel as the application's main window; null without one.
-    static CControlPanelDlg* GetPanel();
 
     // The frame bitmap selected into m_memDC, reused while the view keeps its size.
     std::unique_ptr<CBitmap> m_pFrame;
@@ -170,11 +212,12 @@ protected:
     // Set by Dispose: the destruction that follows is the table's own close.
     bool m_bDisposing = false;
 
-private:
     // Creation and loading.
     void CreateStatusBar();
     bool CreateMemoryDC();
     void FillRecord(const CString& path, const CString& title);
+    // Asks the table to close this window's image (it may delete this object).
+    void CloseThroughTable();
 
     // Rendering.
     void UpdateOrigin();                       // client pixels of the image centre

@@ -3,12 +3,12 @@
 
 #include <vector>
 
-#include "panel/ControlPanelDlg.h"
 #include "platform/Keys.h"
 #include "platform/Menu.h"
 #include "platform/WinApp.h"
 #include "res/Menus.h"
 #include "view/ImageWnd.h"
+#include "view/ImageWndHost.h"
 #include "view/LoupeWnd.h"
 
 namespace {
@@ -141,14 +141,11 @@ void CImageWnd::OnNavigationKey(UINT nChar) {
 }
 
 void CImageWnd::OnFunctionKey(UINT nChar, bool ctrl, bool alt) {
-    CControlPanelDlg* panel = GetPanel();
+    IImageWndHost* host = GetHost();
     switch (nChar) {
         case VK_F2:
             if (!ctrl) {
-                m_bShowGrid = !m_bShowGrid;
-                Render();
-                if (panel)
-                    panel->NotifyGridShown();
+                ToggleGrid();
             } else if (!alt) {
                 ShowGridSettings();
                 TakeFocusBack();
@@ -160,10 +157,7 @@ void CImageWnd::OnFunctionKey(UINT nChar, bool ctrl, bool alt) {
             break;
         case VK_F3:
             if (!ctrl) {
-                m_bShowRulers = !m_bShowRulers;
-                Render();
-                if (panel)
-                    panel->NotifyRulersShown();
+                ToggleRulers();
             } else if (!alt) {
                 ShowRulerSettings();
                 TakeFocusBack();
@@ -172,13 +166,12 @@ void CImageWnd::OnFunctionKey(UINT nChar, bool ctrl, bool alt) {
             }
             break;
         case VK_F5:
-            if (panel)
-                panel->ToggleUnitLabels();
+            if (host)
+                host->ToggleUnitLabels();
             break;
         case VK_F6:
             if (!ctrl) {
-                m_bShowComment = !m_bShowComment;
-                Render();
+                ToggleComment();
             } else {
                 ShowComment();
                 TakeFocusBack();
@@ -192,9 +185,9 @@ void CImageWnd::OnFunctionKey(UINT nChar, bool ctrl, bool alt) {
             if (ctrl) {
                 ShowMeasureSettings();
                 TakeFocusBack();
-            } else if (panel) {
-                panel->ToggleMeasureMode();
-                panel->NotifyMeasureMode();
+            } else if (host) {
+                host->ToggleMeasureMode();
+                host->NotifyMeasureMode();
             }
             break;
         default:
@@ -228,16 +221,47 @@ void CImageWnd::TakeFocusBack() {
 
 // ---- operations the panel calls too ---------------------------------------------
 
+// The tool-bar program shows the grid and ruler states, not the comment's.
+void CImageWnd::ToggleGrid() {
+    m_bShowGrid = !m_bShowGrid;
+    Render();
+    if (IImageWndHost* host = GetHost())
+        host->NotifyGridShown();
+}
+
+void CImageWnd::ToggleRulers() {
+    m_bShowRulers = !m_bShowRulers;
+    Render();
+    if (IImageWndHost* host = GetHost())
+        host->NotifyRulersShown();
+}
+
+void CImageWnd::ToggleComment() {
+    m_bShowComment = !m_bShowComment;
+    Render();
+}
+
+void CImageWnd::ToggleUnitLabel() {
+    if (m_pRecord)
+        m_pRecord->SetShowUnit(!m_pRecord->GetShowUnit());
+    Render();
+}
+
 void CImageWnd::ToggleGridMoving() {
     if (m_bShowGrid)
         m_bGridMoving = !m_bGridMoving;
 }
 
+void CImageWnd::SetGridOrigin(CPoint origin) {
+    m_ptGridOrigin = origin;
+    Render();
+}
+
 void CImageWnd::ToggleAddingRuler() {
     m_bShowRulers = true;
     m_bAddingRuler = !m_bAddingRuler;
-    if (CControlPanelDlg* panel = GetPanel())
-        panel->NotifyRulersShown();
+    if (IImageWndHost* host = GetHost())
+        host->NotifyRulersShown();
     Render();
 }
 
@@ -301,8 +325,8 @@ void CImageWnd::OnMouseMove(UINT nFlags, CPoint point) {
     ImagePointAt(point, ix, iy);
     if ((ix == 0.0 || iy == 0.0) && IsDown(VK_SHIFT) && m_pLoupe)
         DeleteLoupe();
-    CControlPanelDlg* panel = GetPanel();
-    const bool selecting = panel && !panel->IsMeasureMode();
+    IImageWndHost* host = GetHost();
+    const bool selecting = host && !host->IsMeasureMode();
     // Outside measurement mode a measurement in progress fades one point per move.
     if (selecting && m_pRecord)
         m_pRecord->GetMeasurementSet().RemoveLastPoint();
@@ -341,8 +365,8 @@ void CImageWnd::OnLButtonDown(UINT nFlags, CPoint point) {
             MoveGridOrigin(point);
         m_bGridMoving = false;
     }
-    CControlPanelDlg* panel = GetPanel();
-    const bool selecting = panel && !panel->IsMeasureMode();
+    IImageWndHost* host = GetHost();
+    const bool selecting = host && !host->IsMeasureMode();
     if (selecting)
         SelectAt(point);
     m_ptLastDown = point;
@@ -397,9 +421,9 @@ void CImageWnd::OnLButtonUp(UINT nFlags, CPoint point) {
     m_bPanning = false;
     if (!m_pImage || !m_pImage->m_bHasImage)
         return;
-    CControlPanelDlg* panel = GetPanel();
+    IImageWndHost* host = GetHost();
     // The press must have been over the image too, not only the release.
-    if (panel && panel->IsMeasureMode() && m_pRecord && m_ptLastDown.x > 0 && m_ptLastDown.y > 0) {
+    if (host && host->IsMeasureMode() && m_pRecord && m_ptLastDown.x > 0 && m_ptLastDown.y > 0) {
         C2DCoordinate m;
         if (ClientPointToCoordinate(point, m))
             m_pRecord->GetMeasurementSet().AddPoint(m);
@@ -430,14 +454,15 @@ void CImageWnd::OnContextMenu(CWnd*, CPoint pos) {
 }
 
 void CImageWnd::UpdateContextMenuChecks(CMenu* pMenu) {
-    Check(pMenu, ID_TOOLBAR, FindWindow(nullptr, CControlPanelDlg::kToolBarCaption) != nullptr);
+    IImageWndHost* host = GetHost();
+    Check(pMenu, ID_TOOLBAR, host && host->IsToolBarShown());
     Check(pMenu, ID_GRID, m_bShowGrid);
     Check(pMenu, ID_RULERS, m_bShowRulers);
     Check(pMenu, ID_COMMENT, m_bShowComment);
     Check(pMenu, ID_MOVE_GRID, m_bGridMoving);
     Check(pMenu, ID_ADD_RULER, m_bAddingRuler);
-    if (CControlPanelDlg* panel = GetPanel()) {
-        Check(pMenu, ID_MEASURE, panel->IsMeasureMode());
+    if (host) {
+        Check(pMenu, ID_MEASURE, host->IsMeasureMode());
         Check(pMenu, ID_UNIT_LABELS, m_pRecord && m_pRecord->GetShowUnit());
     }
 }

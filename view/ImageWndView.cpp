@@ -121,6 +121,13 @@ void CImageWnd::FitToWindow() {
     Render();
 }
 
+void CImageWnd::SetView(double zoom, double offsetX, double offsetY) {
+    m_dZoom = zoom;
+    m_dOffsetX = offsetX;
+    m_dOffsetY = offsetY;
+    Render();
+}
+
 void CImageWnd::ZoomIn() {
     m_dZoom *= kZoomStep;
     if (m_dZoom > kZoomMax)

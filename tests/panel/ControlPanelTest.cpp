@@ -42,16 +42,16 @@ TEST_F(ControlPanelTest, AProjectOpensWithItsLinesRulersAndCommentAndSavesBackOn
     WriteProject(project, image, {ruler});
 
     ASSERT_TRUE(m_panel->OpenProjectFile(project.c_str()));
-    CImageWnd* wnd = Table().FindImageWindow(image.c_str());
+    CImageWnd* wnd = Window(image);
     ASSERT_NE(wnd, nullptr);
-    const CImageRecord& record = *wnd->m_pRecord;
-    EXPECT_EQ(wnd->m_strTitle, "plan.tif");
+    const CImageRecord& record = *wnd->GetRecord();
+    EXPECT_EQ(wnd->GetTitle(), "plan.tif");
     std::vector<int> ids;
     for (const auto& entry : record.GetMeasurementSet().GetLines())
         ids.push_back(entry.first);
     EXPECT_EQ(ids, std::vector<int>({3, 7}));
     EXPECT_EQ(record.GetRulers().size(), 1u);
-    EXPECT_TRUE(wnd->m_bShowRulers);
+    EXPECT_TRUE(wnd->IsRulersShown());
     CString imagePath;
     CMeasurementSet set;
     CString comment;
@@ -63,14 +63,14 @@ TEST_F(ControlPanelTest, AProjectOpensWithItsLinesRulersAndCommentAndSavesBackOn
     EXPECT_FALSE(record.IsDataModified());
     EXPECT_EQ(m_panel->GetShownImages(), 1);
     EXPECT_EQ(harness::StatusText(m_panel->GetSafeHwnd(), 0), "現在表示されている画像数：　1");
-    EXPECT_EQ(m_panel->m_strCurrentImage, image.c_str());
+    EXPECT_EQ(m_panel->GetCurrentImage(), image.c_str());
 
     // Unchanged: nothing is written. Changed: written to its project, no dialog.
     harness::Script script;
     std::filesystem::remove(project);
     EXPECT_TRUE(m_panel->SaveImage(image.c_str(), false));
     EXPECT_FALSE(std::filesystem::exists(project));
-    wnd->m_pRecord->SetDataModified(true);
+    wnd->GetRecord()->SetDataModified(true);
     EXPECT_TRUE(m_panel->SaveImage(image.c_str(), false));
     EXPECT_TRUE(std::filesystem::exists(project));
     EXPECT_FALSE(record.IsDataModified());
@@ -87,7 +87,7 @@ TEST_F(ControlPanelTest, TheOpenImageCommandOpensEachFileOnceAndCountsIt) {
     m_panel->SendMessage(WM_COMMAND, 32788);
     EXPECT_EQ(Table().GetCount(), 1);
     EXPECT_EQ(m_panel->GetShownImages(), 1);
-    EXPECT_EQ(m_panel->m_strCurrentImage, image.c_str());
+    EXPECT_EQ(m_panel->GetCurrentImage(), image.c_str());
     EXPECT_TRUE(save->IsWindowEnabled());
     EXPECT_TRUE(m_panel->GetDlgItem(1003)->IsWindowEnabled());
 
@@ -103,12 +103,12 @@ TEST_F(ControlPanelTest, PickingASelectorItemMakesItsImageCurrent) {
     const std::string a = Picture("a.tif", 100, 100);
     const std::string b = Picture("b.tif", 100, 100);
     ASSERT_TRUE(Open(b) && Open(a));
-    ASSERT_EQ(m_panel->m_strCurrentImage, a.c_str());
-    m_panel->m_cbImages.SetCurSel(1);
+    ASSERT_EQ(m_panel->GetCurrentImage(), a.c_str());
+    m_panel->GetImageSelector().SetCurSel(1);
     m_panel->SendMessage(WM_COMMAND, MAKEWPARAM(1003, CBN_SELENDOK),
-                         reinterpret_cast<LPARAM>(m_panel->m_cbImages.GetSafeHwnd()));
-    EXPECT_EQ(m_panel->m_strCurrentImage, b.c_str());
-    EXPECT_EQ(CWnd::GetActiveWindow(), Table().FindImageWindow(b.c_str()));
+                         reinterpret_cast<LPARAM>(m_panel->GetImageSelector().GetSafeHwnd()));
+    EXPECT_EQ(m_panel->GetCurrentImage(), b.c_str());
+    EXPECT_EQ(CWnd::GetActiveWindow(), Window(b));
 }
 
 TEST_F(ControlPanelTest, AProjectWithoutRulersLeavesTheRulerDisplayOff) {
@@ -116,24 +116,24 @@ TEST_F(ControlPanelTest, AProjectWithoutRulersLeavesTheRulerDisplayOff) {
     const std::string project = m_folder / "plan.cld";
     WriteProject(project, image, {});
     ASSERT_TRUE(m_panel->OpenProjectFile(project.c_str()));
-    EXPECT_FALSE(Table().FindImageWindow(image.c_str())->m_bShowRulers);
+    EXPECT_FALSE(Window(image)->IsRulersShown());
 }
 
 TEST_F(ControlPanelTest, UnitLabelsInvertEveryImageByItselfAndTheTemplateFollowsTheCurrent) {
     harness::Script script;
     m_panel->ToggleUnitLabels();  // no image: not even the template changes
-    EXPECT_FALSE(m_panel->m_template.GetShowUnit());
+    EXPECT_FALSE(m_panel->GetSettingsTemplate().GetShowUnit());
 
     CImageWnd* a = Open(Picture("a.tif", 100, 100));
     CImageWnd* b = Open(Picture("b.tif", 100, 100));
     ASSERT_TRUE(a && b);
-    a->m_pRecord->SetShowUnit(true);
-    m_panel->m_strCurrentImage = a->m_strImagePath;
+    a->GetRecord()->SetShowUnit(true);
+    m_panel->SetCurrentImage(a->GetImagePath());
     m_panel->ToggleUnitLabels();
-    EXPECT_FALSE(a->m_pRecord->GetShowUnit());
-    EXPECT_TRUE(b->m_pRecord->GetShowUnit());
-    EXPECT_FALSE(a->m_pRecord->GetMeasurementSet().GetShowUnit());
-    EXPECT_FALSE(m_panel->m_template.GetShowUnit());
+    EXPECT_FALSE(a->GetRecord()->GetShowUnit());
+    EXPECT_TRUE(b->GetRecord()->GetShowUnit());
+    EXPECT_FALSE(a->GetRecord()->GetMeasurementSet().GetShowUnit());
+    EXPECT_FALSE(m_panel->GetSettingsTemplate().GetShowUnit());
 }
 
 TEST_F(ControlPanelTest, ExitAsksOnceAndThenForEachModifiedImageInKeyOrder) {
@@ -142,15 +142,15 @@ TEST_F(ControlPanelTest, ExitAsksOnceAndThenForEachModifiedImageInKeyOrder) {
     CImageWnd* c = Open(Picture("c.tif", 100, 100));
     ASSERT_TRUE(a && b && c);
     const std::string project = m_folder / "a.cld";
-    a->m_pRecord->SetProjectPath(project.c_str());
-    a->m_pRecord->SetDataModified(true);
-    b->m_pRecord->SetDataModified(true);
+    a->GetRecord()->SetProjectPath(project.c_str());
+    a->GetRecord()->SetDataModified(true);
+    b->GetRecord()->SetDataModified(true);
 
     harness::Script script;
     script.ExpectMessageBox("Mensora Viewerを終了しますか？", IDNO);
     m_panel->SendMessage(WM_COMMAND, 32774);
     EXPECT_TRUE(script.Done());
-    EXPECT_TRUE(a->m_pRecord->IsDataModified() && b->m_pRecord->IsDataModified());
+    EXPECT_TRUE(a->GetRecord()->IsDataModified() && b->GetRecord()->IsDataModified());
     EXPECT_TRUE(m_panel->IsWindowVisible());
 
     script.ExpectMessageBox("Mensora Viewerを終了しますか？", IDYES);
@@ -159,22 +159,22 @@ TEST_F(ControlPanelTest, ExitAsksOnceAndThenForEachModifiedImageInKeyOrder) {
     m_panel->SendMessage(WM_COMMAND, 32774);
     EXPECT_TRUE(script.Done());
     EXPECT_TRUE(std::filesystem::exists(project));
-    EXPECT_FALSE(a->m_pRecord->IsDataModified());
-    EXPECT_FALSE(b->m_pRecord->IsDataModified());
+    EXPECT_FALSE(a->GetRecord()->IsDataModified());
+    EXPECT_FALSE(b->GetRecord()->IsDataModified());
     EXPECT_FALSE(m_panel->IsWindowVisible()) << "the panel's run has ended";
 }
 
 TEST_F(ControlPanelTest, DestroyingThePanelClosesModifiedImagesWithoutAQuestion) {
     CImageWnd* wnd = Open(Picture("plan.tif", 100, 100));
     ASSERT_NE(wnd, nullptr);
-    wnd->m_pRecord->SetDataModified(true);
+    wnd->GetRecord()->SetDataModified(true);
     const HWND hwnd = wnd->GetSafeHwnd();
     harness::Script script;  // any question would fail the test
     m_panel->DestroyWindow();
     harness::ProcessEvents();
     EXPECT_TRUE(script.Done());
     EXPECT_FALSE(IsWindow(hwnd));
-    EXPECT_EQ(m_panel->m_pImageTable, nullptr);
+    EXPECT_EQ(m_panel->GetImageTable(), nullptr);
     EXPECT_TRUE(std::filesystem::exists(m_folder / "Mensora Viewer.ini"));
 }
 

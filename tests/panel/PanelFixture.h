@@ -30,12 +30,12 @@ protected:
         App().m_pMainWnd = nullptr;
         m_panel = new CControlPanelDlg;
         const std::string folder = m_folder / "";
-        m_panel->m_settings = CSettingsFile(folder.c_str(), (folder + "user/").c_str());
+        m_panel->SetSettingsFile(CSettingsFile(folder.c_str(), (folder + "user/").c_str()));
         ASSERT_TRUE(m_panel->Create(CControlPanelDlg::kTemplateId));
         App().m_pMainWnd = m_panel;
         // Labels in millimetres with two decimals, so that lengths read plainly.
-        m_panel->m_template.SetUnit(UNIT_MM);
-        m_panel->m_template.SetDecimals(2);
+        m_panel->GetSettingsTemplate().SetUnit(UNIT_MM);
+        m_panel->GetSettingsTemplate().SetDecimals(2);
         harness::ProcessEvents();
     }
 
@@ -57,16 +57,20 @@ protected:
     // gives its view viewW × viewH client pixels; null when that failed.
     CImageWnd* Open(const std::string& path, int viewW = 400, int viewH = 300) {
         const CString title = path.substr(path.rfind('/') + 1).c_str();
-        if (!m_panel->m_pImageTable->OpenImage(path.c_str(), title, CString()))
+        if (!m_panel->GetImageTable()->OpenImage(path.c_str(), title, CString()))
             return nullptr;
-        CImageWnd* wnd = m_panel->m_pImageTable->FindImageWindow(path.c_str());
-        viewtest::SetClientSize(*wnd, viewW, viewH + wnd->m_nStatusBarHeight);
+        CImageWnd* wnd = Window(path);
+        viewtest::SetClientSize(*wnd, viewW, viewH + wnd->GetStatusBarHeight());
         wnd->FitToWindow();
         harness::ProcessEvents();
         return wnd;
     }
 
-    CImageTable& Table() { return *m_panel->m_pImageTable; }
+    CImageTable& Table() { return *m_panel->GetImageTable(); }
+    // The image window of an open path; null when the table has none.
+    CImageWnd* Window(const std::string& path) {
+        return dynamic_cast<CImageWnd*>(Table().FindImageWindow(path.c_str()));
+    }
 
     CTempFolder m_folder;
     CControlPanelDlg* m_panel = nullptr;

@@ -29,7 +29,7 @@ TEST_F(ImageTableTest, APathOpensOnceAndASecondOpenChangesNothing) {
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(Table().GetCount(), 1);
     EXPECT_EQ(Table().FindImageWindow(path.c_str()), wnd);
-    EXPECT_EQ(m_panel->m_cbImages.GetCount(), 1);
+    EXPECT_EQ(m_panel->GetImageSelector().GetCount(), 1);
 }
 
 TEST_F(ImageTableTest, KeysRunInByteOrderAndTheSelectorFollowsThem) {
@@ -39,18 +39,18 @@ TEST_F(ImageTableTest, KeysRunInByteOrderAndTheSelectorFollowsThem) {
     const std::string upperA = Picture("A.tif", 100, 100);
     ASSERT_NE(Open(b), nullptr);
     ASSERT_NE(Open(a), nullptr);
-    EXPECT_EQ(m_panel->m_strCurrentImage, a.c_str()) << "the newly opened image is current";
+    EXPECT_EQ(m_panel->GetCurrentImage(), a.c_str()) << "the newly opened image is current";
     ASSERT_NE(Open(upperA), nullptr);
 
     ASSERT_EQ(Table().GetCount(), 3);
     const std::string expected[] = {upperA, a, b};
-    ASSERT_EQ(m_panel->m_cbImages.GetCount(), 3);
+    ASSERT_EQ(m_panel->GetImageSelector().GetCount(), 3);
     for (int i = 0; i < 3; ++i) {
         CString key;
         Table().GetPathAt(i, key);
         EXPECT_EQ(key, expected[i].c_str());
         CString item;
-        m_panel->m_cbImages.GetLBText(i, item);
+        m_panel->GetImageSelector().GetLBText(i, item);
         EXPECT_EQ(item, expected[i].substr(expected[i].rfind('/') + 1).c_str());
     }
     CString unchanged = "unchanged";
@@ -78,7 +78,7 @@ TEST_P(CloseQuestionTest, ClosingAModifiedImageAsksAndFollowsTheAnswer) {
     CImageWnd* wnd = Open(path);
     ASSERT_NE(wnd, nullptr);
     m_panel->AddShownImages(+1);  // as the open command counts it
-    CImageRecord* record = wnd->m_pRecord;
+    CImageRecord* record = wnd->GetRecord();
     CMeasurementSet& set = record->GetMeasurementSet();
     ASSERT_TRUE(set.AddPoint(C2DVector(10, 10)) && set.AddPoint(C2DVector(110, 10)));
     ASSERT_TRUE(set.CommitPendingLine());
@@ -99,8 +99,8 @@ TEST_P(CloseQuestionTest, ClosingAModifiedImageAsksAndFollowsTheAnswer) {
     EXPECT_EQ(m_panel->GetShownImages(), c.closed ? 0 : 1);
     EXPECT_EQ(IsWindow(hwnd) != FALSE, !c.closed);
     if (c.closed) {
-        EXPECT_TRUE(m_panel->m_strCurrentImage.IsEmpty());
-        EXPECT_EQ(m_panel->m_cbImages.GetCount(), 0);
+        EXPECT_TRUE(m_panel->GetCurrentImage().IsEmpty());
+        EXPECT_EQ(m_panel->GetImageSelector().GetCount(), 0);
     } else {
         EXPECT_TRUE(wnd->IsWindowVisible());
         EXPECT_TRUE(record->IsDataModified());
@@ -128,9 +128,9 @@ TEST_F(ImageTableTest, AnImageThatCannotBeLoadedLeavesNoEntryAndSaysWhy) {
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(Table().GetCount(), 1);
     EXPECT_EQ(Table().FindImageWindow(broken.c_str()), nullptr);
-    EXPECT_EQ(m_panel->m_strCurrentImage, good.c_str());
-    EXPECT_EQ(m_panel->m_cbImages.GetCount(), 1);
-    EXPECT_EQ(m_panel->m_cbImages.GetCurSel(), 0);
+    EXPECT_EQ(m_panel->GetCurrentImage(), good.c_str());
+    EXPECT_EQ(m_panel->GetImageSelector().GetCount(), 1);
+    EXPECT_EQ(m_panel->GetImageSelector().GetCurSel(), 0);
 }
 
 TEST_F(ImageTableTest, AWindowDestroyedFromOutsideLeavesTheTableOnce) {
@@ -148,8 +148,8 @@ TEST_F(ImageTableTest, AWindowDestroyedFromOutsideLeavesTheTableOnce) {
     EXPECT_EQ(Table().FindImageWindow(b.c_str()), nullptr);
     EXPECT_EQ(m_panel->GetShownImages(), 1);
     CString item;
-    m_panel->m_cbImages.GetLBText(0, item);
-    EXPECT_EQ(m_panel->m_cbImages.GetCount(), 1);
+    m_panel->GetImageSelector().GetLBText(0, item);
+    EXPECT_EQ(m_panel->GetImageSelector().GetCount(), 1);
     EXPECT_EQ(item, "a.tif");
 }
 
@@ -165,11 +165,11 @@ TEST_F(ImageTableTest, ClosingOneOfSeveralMakesTheFirstKeyCurrent) {
         ASSERT_NE(Open(path), nullptr);
     Table().ActivateImage(c.c_str());
     harness::ProcessEvents();
-    ASSERT_EQ(m_panel->m_strCurrentImage, c.c_str());
+    ASSERT_EQ(m_panel->GetCurrentImage(), c.c_str());
     EXPECT_TRUE(Table().CloseImage(c.c_str()));
     harness::ProcessEvents();
-    EXPECT_EQ(m_panel->m_strCurrentImage, a.c_str());
-    EXPECT_EQ(m_panel->m_cbImages.GetCount(), 2);
+    EXPECT_EQ(m_panel->GetCurrentImage(), a.c_str());
+    EXPECT_EQ(m_panel->GetImageSelector().GetCount(), 2);
 }
 
 }  // namespace

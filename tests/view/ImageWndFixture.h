@@ -57,7 +57,7 @@ inline CImageWnd* OpenWindow(const std::string& path, int viewW, int viewH) {
         return nullptr;
     }
     wnd->ShowWindow(SW_SHOW);
-    SetClientSize(*wnd, viewW, viewH + wnd->m_nStatusBarHeight);
+    SetClientSize(*wnd, viewW, viewH + wnd->GetStatusBarHeight());
     wnd->FitToWindow();
     harness::ProcessEvents();
     return wnd;
@@ -65,7 +65,7 @@ inline CImageWnd* OpenWindow(const std::string& path, int viewW, int viewH) {
 
 // The frame's pixel at a client point.
 inline COLORREF Frame(CImageWnd& wnd, int x, int y) {
-    return harness::FramePixel(wnd.m_memDC, x, y);
+    return harness::FramePixel(wnd.GetFrameDC(), x, y);
 }
 
 // Whether the frame at (x, y) shows text exactly as TextOut draws it there:
@@ -74,7 +74,7 @@ inline bool FrameShowsText(CImageWnd& wnd, int x, int y, const CString& text) {
     CDC scratch;
     CClientDC windowDC(&wnd);
     CBitmap bitmap;
-    const CSize extent = wnd.m_memDC.GetTextExtent(text);
+    const CSize extent = wnd.GetFrameDC().GetTextExtent(text);
     if (!scratch.CreateCompatibleDC(&windowDC) ||
         !bitmap.CreateCompatibleBitmap(&windowDC, extent.cx, extent.cy))
         return false;
@@ -91,7 +91,7 @@ inline bool FrameShowsText(CImageWnd& wnd, int x, int y, const CString& text) {
 // How many pixels of the frame have exactly this colour.
 inline int CountPixels(CImageWnd& wnd, COLORREF colour) {
     PixelBuffer frame;
-    if (!GetDCPixelBuffer(wnd.m_memDC.GetSafeHdc(), frame))
+    if (!GetDCPixelBuffer(wnd.GetFrameDC().GetSafeHdc(), frame))
         return -1;
     int count = 0;
     const std::uint32_t wanted =
@@ -120,13 +120,15 @@ protected:
     }
     // Sets the zoom and offsets (image pixels) and renders.
     void View(double zoom, double offsetX = 0.0, double offsetY = 0.0) {
-        m_wnd->m_dZoom = zoom;
-        m_wnd->m_dOffsetX = offsetX;
-        m_wnd->m_dOffsetY = offsetY;
-        m_wnd->Render();
+        m_wnd->SetView(zoom, offsetX, offsetY);
     }
-    CImageRecord& Record() { return *m_wnd->m_pRecord; }
-    CMeasurementSet& Set() { return m_wnd->m_pRecord->GetMeasurementSet(); }
+    // Each overlay on through the window's own toggle (which renders), or
+    // rendered again when it is on already.
+    void ShowRulersOverlay() { m_wnd->IsRulersShown() ? m_wnd->Render() : m_wnd->ToggleRulers(); }
+    void ShowGridOverlay() { m_wnd->IsGridShown() ? m_wnd->Render() : m_wnd->ToggleGrid(); }
+    void ShowCommentOverlay() { m_wnd->IsCommentShown() ? m_wnd->Render() : m_wnd->ToggleComment(); }
+    CImageRecord& Record() { return *m_wnd->GetRecord(); }
+    CMeasurementSet& Set() { return m_wnd->GetRecord()->GetMeasurementSet(); }
 
     CTempFolder m_folder;
     CImageWnd* m_wnd = nullptr;

@@ -58,10 +58,7 @@ protected:
     }
 
     void SetZoom(double zoom) {
-        m_wnd->m_dZoom = zoom;
-        m_wnd->m_dOffsetX = 0.0;
-        m_wnd->m_dOffsetY = 0.0;
-        m_wnd->Render();
+        m_wnd->SetView(zoom, 0.0, 0.0);
     }
 
     // A committed line between two image points, as the measurement set makes it.
@@ -81,7 +78,7 @@ protected:
     COLORREF Frame(CPoint p) { return viewtest::Frame(*m_wnd, p.x, p.y); }
     CPoint Mid(CPoint a, CPoint b) { return CPoint((a.x + b.x) / 2, a.y); }
 
-    CImageRecord& Record() { return *m_wnd->m_pRecord; }
+    CImageRecord& Record() { return *m_wnd->GetRecord(); }
     CMeasurementSet& Set() { return Record().GetMeasurementSet(); }
 
     CImageWnd* m_wnd = nullptr;
@@ -123,7 +120,7 @@ TEST_F(ImageWndInputTest, TwoClicksAndEnterMeasureALineDrawnOnItsPixelsAtEveryZo
          {std::make_pair(VK_PRIOR, 0), std::make_pair(VK_PRIOR, 7), std::make_pair(VK_NEXT, 14)}) {
         for (int i = 0; i < step.second; ++i)
             Key(step.first);
-        SCOPED_TRACE(m_wnd->m_dZoom);
+        SCOPED_TRACE(m_wnd->GetZoom());
         const CPoint a = At(450, 250);
         const CPoint b = At(550, 250);
         EXPECT_EQ(Frame(Mid(a, b)), kRed);
@@ -212,7 +209,7 @@ TEST_F(ImageWndInputTest, DeleteRemovesTheSelectedRulerAndLines) {
     ASSERT_EQ(Set().GetLines().size(), 1u);
     EXPECT_EQ(Set().GetLines().begin()->first, 2);
     EXPECT_TRUE(Record().IsDataModified());
-    EXPECT_FALSE(m_wnd->m_bAddingRuler);
+    EXPECT_FALSE(m_wnd->IsAddingRuler());
 
     Record().SetDataModified(false);
     Key(VK_DELETE);  // nothing selected: nothing changes
@@ -236,19 +233,19 @@ TEST_F(ImageWndInputTest, BackspacePicksUpTheSelectedRulerAndAClickOnTheImagePla
     Key(VK_BACK);
     EXPECT_TRUE(Record().GetRulers().empty());
     EXPECT_TRUE(Record().IsDataModified());
-    EXPECT_TRUE(m_wnd->m_bAddingRuler);
-    EXPECT_TRUE(m_wnd->m_bShowRulers);
+    EXPECT_TRUE(m_wnd->IsAddingRuler());
+    EXPECT_TRUE(m_wnd->IsRulersShown());
 
     // Off the image, and on its first column: still adding.
     for (CPoint miss : {CPoint(200, 10), At(0, 250)}) {
         Click(miss);
-        EXPECT_TRUE(m_wnd->m_bAddingRuler);
+        EXPECT_TRUE(m_wnd->IsAddingRuler());
         EXPECT_TRUE(Record().GetRulers().empty());
     }
 
     Record().SetDataModified(false);
     Click(At(600, 300));
-    EXPECT_FALSE(m_wnd->m_bAddingRuler);
+    EXPECT_FALSE(m_wnd->IsAddingRuler());
     ASSERT_EQ(Record().GetRulers().size(), 1u);
     const RulerEntry& placed = Record().GetRulers()[0];
     EXPECT_DOUBLE_EQ(placed.m_dLength, 50.0);
@@ -257,7 +254,7 @@ TEST_F(ImageWndInputTest, BackspacePicksUpTheSelectedRulerAndAClickOnTheImagePla
     EXPECT_TRUE(placed.m_bVertical);
     EXPECT_FALSE(placed.m_bSelected);
     // Relative to the image centre (500, 250), within a screen pixel.
-    const double pixel = 1.0 / m_wnd->m_dZoom;
+    const double pixel = 1.0 / m_wnd->GetZoom();
     EXPECT_NEAR(placed.m_dX, 100.0, pixel);
     EXPECT_NEAR(placed.m_dY, 50.0, pixel);
     EXPECT_TRUE(Record().IsDataModified());
@@ -266,14 +263,14 @@ TEST_F(ImageWndInputTest, BackspacePicksUpTheSelectedRulerAndAClickOnTheImagePla
 TEST_F(ImageWndInputTest, CtrlAltF3TogglesAddingAndTheRulerFollowsThePointer) {
     OpenPlan();
     Key(VK_F3, kCtrl | kAlt);
-    EXPECT_TRUE(m_wnd->m_bAddingRuler);
-    EXPECT_TRUE(m_wnd->m_bShowRulers);
+    EXPECT_TRUE(m_wnd->IsAddingRuler());
+    EXPECT_TRUE(m_wnd->IsRulersShown());
     // 100 pixels at zoom 0.4: a red ruler body 40 pixels long from the pointer.
     const CPoint pointer = At(300, 300);
     harness::MouseMove(m_hwnd, pointer);
     EXPECT_EQ(Frame(Offset(pointer, 20, 0)), kRed);
     Key(VK_F3, kCtrl | kAlt);
-    EXPECT_FALSE(m_wnd->m_bAddingRuler);
+    EXPECT_FALSE(m_wnd->IsAddingRuler());
     harness::MouseMove(m_hwnd, pointer);
     EXPECT_EQ(Frame(Offset(pointer, 20, 0)), kWhite);
 }
@@ -281,41 +278,42 @@ TEST_F(ImageWndInputTest, CtrlAltF3TogglesAddingAndTheRulerFollowsThePointer) {
 TEST_F(ImageWndInputTest, TheGridOriginFollowsThePointerUntilAPress) {
     OpenPlan();
     Key(VK_F2, kCtrl | kAlt);
-    EXPECT_FALSE(m_wnd->m_bGridMoving) << "only a shown grid moves";
+    EXPECT_FALSE(m_wnd->IsGridMoving()) << "only a shown grid moves";
     Key(VK_F2);
-    ASSERT_TRUE(m_wnd->m_bShowGrid);
+    ASSERT_TRUE(m_wnd->IsGridShown());
     Key(VK_F2, kCtrl | kAlt);
-    ASSERT_TRUE(m_wnd->m_bGridMoving);
+    ASSERT_TRUE(m_wnd->IsGridMoving());
 
     // Centre-relative image pixels, truncated: within one screen pixel.
-    const double pixel = 1.0 / m_wnd->m_dZoom;
+    const double pixel = 1.0 / m_wnd->GetZoom();
     const CPoint moved = At(700, 100);
     harness::MouseMove(m_hwnd, moved);
-    EXPECT_EQ(m_wnd->m_ptGridOriginScreen, moved);
-    EXPECT_NEAR(m_wnd->m_ptGridOrigin.x, 200, pixel);
-    EXPECT_NEAR(m_wnd->m_ptGridOrigin.y, -150, pixel);
+    EXPECT_EQ(m_wnd->GetGridOriginScreen(), moved);
+    EXPECT_NEAR(m_wnd->GetGridOrigin().x, 200, pixel);
+    EXPECT_NEAR(m_wnd->GetGridOrigin().y, -150, pixel);
     EXPECT_EQ(Frame(Offset(moved, 0, 20)), kGridGrey);
 
     Click(At(300, 400));
-    EXPECT_FALSE(m_wnd->m_bGridMoving);
-    EXPECT_NEAR(m_wnd->m_ptGridOrigin.x, -200, pixel);
-    EXPECT_NEAR(m_wnd->m_ptGridOrigin.y, 150, pixel);
+    EXPECT_FALSE(m_wnd->IsGridMoving());
+    EXPECT_NEAR(m_wnd->GetGridOrigin().x, -200, pixel);
+    EXPECT_NEAR(m_wnd->GetGridOrigin().y, 150, pixel);
     harness::MouseMove(m_hwnd, At(700, 100));
-    EXPECT_NEAR(m_wnd->m_ptGridOrigin.x, -200, pixel) << "a press ends the moving";
+    EXPECT_NEAR(m_wnd->GetGridOrigin().x, -200, pixel) << "a press ends the moving";
 }
 
 TEST_F(ImageWndInputTest, ADragPansPixelForPixelOnlyOutsideMeasuring) {
     OpenPlan();
     for (bool measuring : {false, true}) {
-        m_panel->m_bMeasureMode = measuring;
-        const double x0 = m_wnd->m_dOriginX;
-        const double y0 = m_wnd->m_dOriginY;
+        if (m_panel->IsMeasureMode() != measuring)
+            m_panel->ToggleMeasureMode();
+        const double x0 = m_wnd->GetOriginX();
+        const double y0 = m_wnd->GetOriginY();
         const CPoint from = At(500, 250);
         harness::MouseDown(m_hwnd, from);
         harness::MouseMove(m_hwnd, Offset(from, 30, 20), harness::kNone, true);
         harness::MouseUp(m_hwnd, Offset(from, 30, 20));
-        EXPECT_DOUBLE_EQ(m_wnd->m_dOriginX - x0, measuring ? 0.0 : 30.0);
-        EXPECT_DOUBLE_EQ(m_wnd->m_dOriginY - y0, measuring ? 0.0 : 20.0);
+        EXPECT_DOUBLE_EQ(m_wnd->GetOriginX() - x0, measuring ? 0.0 : 30.0);
+        EXPECT_DOUBLE_EQ(m_wnd->GetOriginY() - y0, measuring ? 0.0 : 20.0);
     }
 }
 
@@ -340,11 +338,11 @@ TEST_P(ArrowKeyTest, MovesTheImageByAHundredthOfItsSize) {
     m_wnd = Open(Picture("arrow.tif", c.width, c.height));
     ASSERT_NE(m_wnd, nullptr);
     m_hwnd = m_wnd->GetSafeHwnd();
-    const double x0 = m_wnd->m_dOriginX;
-    const double y0 = m_wnd->m_dOriginY;
+    const double x0 = m_wnd->GetOriginX();
+    const double y0 = m_wnd->GetOriginY();
     Key(c.key);
-    EXPECT_NEAR(m_wnd->m_dOriginX - x0, c.dx, 1e-9);
-    EXPECT_NEAR(m_wnd->m_dOriginY - y0, c.dy, 1e-9);
+    EXPECT_NEAR(m_wnd->GetOriginX() - x0, c.dx, 1e-9);
+    EXPECT_NEAR(m_wnd->GetOriginY() - y0, c.dy, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -356,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ImageWndInputTest, ZoomKeysStopAtTheirLimitsAndHomeAndF4Fit) {
     OpenPlan();
-    const double fitted = m_wnd->m_dZoom;
+    const double fitted = m_wnd->GetZoom();
     struct Case {
         double start;
         UINT key;
@@ -367,21 +365,21 @@ TEST_F(ImageWndInputTest, ZoomKeysStopAtTheirLimitsAndHomeAndF4Fit) {
           Case{1.1, VK_NEXT, 1.0}, Case{3.0, VK_HOME, fitted}, Case{3.0, VK_F4, fitted}}) {
         SetZoom(c.start);
         Key(c.key);
-        EXPECT_NEAR(m_wnd->m_dZoom, c.expected, 1e-12) << "from " << c.start;
+        EXPECT_NEAR(m_wnd->GetZoom(), c.expected, 1e-12) << "from " << c.start;
     }
 }
 
 TEST_F(ImageWndInputTest, EscAndF1DoNothing) {
     OpenPlan();
     harness::Script script;  // any message box would fail the test
-    const double zoom = m_wnd->m_dZoom;
+    const double zoom = m_wnd->GetZoom();
     for (UINT key : {VK_ESCAPE, VK_F1}) {
         Key(key);
         harness::ProcessEvents();
         EXPECT_EQ(Table().GetCount(), 1);
         ASSERT_TRUE(IsWindow(m_hwnd));
         EXPECT_TRUE(m_wnd->IsWindowVisible());
-        EXPECT_EQ(m_wnd->m_dZoom, zoom);
+        EXPECT_EQ(m_wnd->GetZoom(), zoom);
     }
 }
 
@@ -416,7 +414,7 @@ TEST_F(ImageWndInputTest, TheContextMenuShowsTheStatesAndItsCommandsReachThePane
     m_wnd = Open(Picture("two.tif", 1000, 500));
     ASSERT_NE(m_wnd, nullptr);
     m_hwnd = m_wnd->GetSafeHwnd();
-    ASSERT_EQ(m_panel->m_strCurrentImage, m_wnd->m_strImagePath);
+    ASSERT_EQ(m_panel->GetCurrentImage(), m_wnd->GetImagePath());
 
     // Measurement mode is the panel's: F8 in one window switches it for all.
     harness::TypeKey(one->GetSafeHwnd(), VK_F8);
@@ -430,12 +428,12 @@ TEST_F(ImageWndInputTest, TheContextMenuShowsTheStatesAndItsCommandsReachThePane
     std::vector<UINT> checked = script.CheckedItems()[0];
     std::sort(checked.begin(), checked.end());
     EXPECT_EQ(checked, std::vector<UINT>({32790, 32801, 32805}));
-    EXPECT_FALSE(one->m_bShowGrid);
+    EXPECT_FALSE(one->IsGridShown());
 
     script.ExpectPopupMenu(32805);  // グリッド表示, handled by the panel
     harness::Click(m_hwnd, At(500, 250), harness::Button::kRight);
-    EXPECT_TRUE(harness::WaitUntil([&] { return !m_wnd->m_bShowGrid; }));
-    EXPECT_FALSE(one->m_bShowGrid);
+    EXPECT_TRUE(harness::WaitUntil([&] { return !m_wnd->IsGridShown(); }));
+    EXPECT_FALSE(one->IsGridShown());
 }
 
 }  // namespace

@@ -14,15 +14,15 @@ TEST_F(ImageWndActivation, EachActivationMakesTheWindowsImageCurrent) {
     CImageWnd* second = Open(b);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    ASSERT_EQ(m_panel->m_strCurrentImage, b.c_str());
+    ASSERT_EQ(m_panel->GetCurrentImage(), b.c_str());
     // Each activation, the first one included, reports the image.
     for (CImageWnd* wnd : {first, second, first}) {
         wnd->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
-        EXPECT_FALSE(wnd->m_bFirstActivation);
-        EXPECT_EQ(m_panel->m_strCurrentImage, wnd->m_strImagePath);
+        EXPECT_FALSE(wnd->IsFirstActivationPending());
+        EXPECT_EQ(m_panel->GetCurrentImage(), wnd->GetImagePath());
         CString item;
-        m_panel->m_cbImages.GetLBText(m_panel->m_cbImages.GetCurSel(), item);
-        EXPECT_EQ(item, wnd->m_strTitle);
+        m_panel->GetImageSelector().GetLBText(m_panel->GetImageSelector().GetCurSel(), item);
+        EXPECT_EQ(item, wnd->GetTitle());
         EXPECT_EQ(CWnd::GetFocus(), wnd);
     }
 }
@@ -37,10 +37,10 @@ TEST(ImageWndWithoutStatusBar, ViewsItsWholeClientArea) {
     wnd->ShowWindow(SW_SHOW);
     viewtest::SetClientSize(*wnd, 400, 300);
     wnd->FitToWindow();
-    EXPECT_EQ(wnd->m_nStatusBarHeight, 0);
+    EXPECT_EQ(wnd->GetStatusBarHeight(), 0);
     EXPECT_EQ(wnd->GetDlgItem(AFX_IDW_STATUS_BAR), nullptr);
-    EXPECT_EQ(wnd->m_rcView, CRect(0, 0, 400, 300));
-    EXPECT_DOUBLE_EQ(wnd->m_dZoom, 2.0);
+    EXPECT_EQ(wnd->GetViewRect(), CRect(0, 0, 400, 300));
+    EXPECT_DOUBLE_EQ(wnd->GetZoom(), 2.0);
     EXPECT_EQ(viewtest::Frame(*wnd, 200, 250), RGB(128, 128, 128));
     EXPECT_EQ(viewtest::Frame(*wnd, 200, 299), RGB(128, 128, 128));
     wnd->Dispose();

@@ -170,8 +170,7 @@ TEST_F(ImageWndOverlays, MeasurementInProgressFollowsThePointer) {
 TEST_F(ImageWndOverlays, RulerTicksAndLabel) {
     Open(1000, 500, 72, 72, 1000, 500);  // zoom 1, image centre at (500, 250)
     Record().SetRulers({Ruler(100, 10, false, -300, 0), Ruler(105, 10, false, 0, 0)});
-    m_wnd->m_bShowRulers = true;
-    m_wnd->Render();
+    ShowRulersOverlay();
     // Ticks reach up from the main line: 5 pixels, 8 at the fifth, 10 at the tenth.
     struct Tick {
         int x;
@@ -192,8 +191,7 @@ TEST_F(ImageWndOverlays, RulerTicksAndLabel) {
 TEST_F(ImageWndOverlays, RulerReachingIntoTheViewKeepsItsTicksAtTheEdge) {
     Open(1000, 500, 72, 72, 1000, 500);                    // zoom 1, image centre at (500, 250)
     Record().SetRulers({Ruler(100, 10, false, -550, 0)});  // anchor at x = -50
-    m_wnd->m_bShowRulers = true;
-    m_wnd->Render();
+    ShowRulersOverlay();
     // The fifth tick (8 long) falls on column 0, the sixth on 10, the cap on 50.
     EXPECT_EQ(Frame(*m_wnd, 0, 243), kRed);
     EXPECT_EQ(Frame(*m_wnd, 0, 242), kGrey);
@@ -222,8 +220,7 @@ TEST_F(ImageWndOverlays, RulersOffTheImageOrTooShortAreNotDrawn) {
     };
     for (const Case& c : cases) {
         Record().SetRulers({c.ruler});
-        m_wnd->m_bShowRulers = true;
-        m_wnd->Render();
+        ShowRulersOverlay();
         EXPECT_EQ(CountPixels(*m_wnd, kRed) > 0, c.drawn) << c.ruler.m_dY;
     }
     // A selected ruler is white.
@@ -238,8 +235,7 @@ TEST_F(ImageWndOverlays, RulersOffTheImageOrTooShortAreNotDrawn) {
 TEST_F(ImageWndOverlays, RulerWithTicksBelowAPixelIsAPlainFrame) {
     Open(1000, 500, 72, 72, 1000, 500);
     Record().SetRulers({Ruler(100, 0.5, false, 0, 0)});
-    m_wnd->m_bShowRulers = true;
-    m_wnd->Render();
+    ShowRulersOverlay();
     EXPECT_EQ(Frame(*m_wnd, 550, 250), kRed);  // main line
     EXPECT_EQ(Frame(*m_wnd, 550, 249), kGrey);
     EXPECT_EQ(Frame(*m_wnd, 550, 235), kRed);  // top side
@@ -262,7 +258,7 @@ TEST_P(GridSpacing, LinesThroughTheOriginCoverTheImageOnly) {
     Open(200, 100, c.dpi, c.dpi, 500, 400, "white");
     ASSERT_TRUE(Record().SetScale(c.scale));
     View(c.zoom);
-    m_wnd->m_bShowGrid = true;
+    ShowGridOverlay();
     m_wnd->ApplyGridSettings(c.spacing, c.unit, 0);
     if (c.step == 0) {
         EXPECT_EQ(CountPixels(*m_wnd, kGridGrey), 0);
@@ -298,10 +294,10 @@ INSTANTIATE_TEST_SUITE_P(Units, GridSpacing,
 TEST_F(ImageWndOverlays, GridFollowsItsOrigin) {
     Open(200, 100, 72, 72, 500, 400, "white");
     View(2.0);
-    m_wnd->m_ptGridOrigin = CPoint(-30, 10);  // client (190, 220) at zoom 2
-    m_wnd->m_bShowGrid = true;
+    m_wnd->SetGridOrigin(CPoint(-30, 10));  // client (190, 220) at zoom 2
+    ShowGridOverlay();
     m_wnd->ApplyGridSettings(50, UNIT_PIXEL, 0);
-    EXPECT_EQ(m_wnd->m_ptGridOriginScreen, CPoint(190, 220));
+    EXPECT_EQ(m_wnd->GetGridOriginScreen(), CPoint(190, 220));
     EXPECT_EQ(Frame(*m_wnd, 190, 150), kGridGrey);
     EXPECT_EQ(Frame(*m_wnd, 290, 150), kGridGrey);
     EXPECT_EQ(Frame(*m_wnd, 250, 150), kWhite);
@@ -317,8 +313,7 @@ TEST_F(ImageWndOverlays, CommentIsWrittenFromItsLastLineUpward) {
     };
     for (const Case& c : {Case{"A\r\nB\r\nC", 320}, Case{"A\r\nB\r\nC\r\n", 300}}) {
         Record().SetComment(c.comment);
-        m_wnd->m_bShowComment = true;
-        m_wnd->Render();
+        ShowCommentOverlay();
         EXPECT_TRUE(FrameShowsText(*m_wnd, 20, c.firstLineY, "A")) << c.comment;
         EXPECT_TRUE(FrameShowsText(*m_wnd, 20, c.firstLineY + 20, "B")) << c.comment;
         EXPECT_TRUE(FrameShowsText(*m_wnd, 20, c.firstLineY + 40, "C")) << c.comment;

@@ -18,7 +18,7 @@ class ImageWndView : public WindowTest {};
 
 TEST_F(ImageWndView, FitsTheWidthAndCentresVertically) {
     Open(1000, 500, 300, 300, 500, 400);
-    EXPECT_DOUBLE_EQ(m_wnd->m_dZoom, 0.5);
+    EXPECT_DOUBLE_EQ(m_wnd->GetZoom(), 0.5);
     EXPECT_EQ(harness::StatusText(m_wnd->GetSafeHwnd(), 1), "スケール：50%");
     CRect dst;
     CRect src;
@@ -84,9 +84,9 @@ TEST_F(ImageWndView, ZoomStepsStopAtTheirLimits) {
         {1.1, false, 1.0, "スケール：100%"},
     };
     for (const Case& c : cases) {
-        m_wnd->m_dZoom = c.from;
+        m_wnd->SetView(c.from, 0.0, 0.0);
         c.in ? m_wnd->ZoomIn() : m_wnd->ZoomOut();
-        EXPECT_NEAR(m_wnd->m_dZoom, c.to, 1e-12) << c.from;
+        EXPECT_NEAR(m_wnd->GetZoom(), c.to, 1e-12) << c.from;
         EXPECT_EQ(harness::StatusText(m_wnd->GetSafeHwnd(), 1), c.pane) << c.from;
     }
 }
@@ -100,10 +100,10 @@ TEST_F(ImageWndView, WheelMakesOneStepPerNotchMessage) {
     // Away from the user (positive) zooms out, toward the user zooms in.
     const Case cases[] = {{120, 1 / 1.1}, {-120, 1.1}, {240, 1 / 1.1}, {-240, 1.1}};
     for (const Case& c : cases) {
-        m_wnd->m_dZoom = 1.0;
+        m_wnd->SetView(1.0, 0.0, 0.0);
         harness::Wheel(m_wnd->GetSafeHwnd(), CPoint(100, 100), c.delta);
-        EXPECT_TRUE(harness::WaitUntil([&] { return m_wnd->m_dZoom != 1.0; })) << c.delta;
-        EXPECT_NEAR(m_wnd->m_dZoom, c.factor, 1e-12) << c.delta;
+        EXPECT_TRUE(harness::WaitUntil([&] { return m_wnd->GetZoom() != 1.0; })) << c.delta;
+        EXPECT_NEAR(m_wnd->GetZoom(), c.factor, 1e-12) << c.delta;
     }
 }
 
@@ -112,7 +112,7 @@ TEST_F(ImageWndView, ZoomAndResizeKeepTheImagePointAtTheViewCentre) {
     View(1.0, 120.0, -40.0);
     // The image point at the view centre is (W / 2 - offsetX, H / 2 - offsetY).
     auto centre = [&](double& ix, double& iy) {
-        return m_wnd->ClientToImage(m_wnd->m_rcView.Width() / 2.0, m_wnd->m_rcView.Height() / 2.0,
+        return m_wnd->ClientToImage(m_wnd->GetViewRect().Width() / 2.0, m_wnd->GetViewRect().Height() / 2.0,
                                     ix, iy);
     };
     double ix = 0.0;
@@ -126,10 +126,10 @@ TEST_F(ImageWndView, ZoomAndResizeKeepTheImagePointAtTheViewCentre) {
     EXPECT_NEAR(ix, 380.0, 1.0);
     EXPECT_NEAR(iy, 290.0, 1.0);
 
-    const double zoom = m_wnd->m_dZoom;
+    const double zoom = m_wnd->GetZoom();
     viewtest::SetClientSize(*m_wnd, 600, 500);
-    EXPECT_EQ(m_wnd->m_dZoom, zoom);
-    EXPECT_EQ(m_wnd->m_dOffsetX, 120.0);
+    EXPECT_EQ(m_wnd->GetZoom(), zoom);
+    EXPECT_EQ(m_wnd->GetOffsetX(), 120.0);
     ASSERT_TRUE(centre(ix, iy));
     EXPECT_NEAR(ix, 380.0, 1.0);
     EXPECT_NEAR(iy, 290.0, 1.0);
