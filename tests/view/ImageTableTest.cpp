@@ -173,3 +173,54 @@ TEST_F(ImageTableTest, ClosingOneOfSeveralMakesTheFirstKeyCurrent) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TitlePair {
+    const char* first;   // sorts first; its title is a case-blind prefix of the other's
+    const char* second;
+};
+
+class SelectorByPosition : public paneltest::PanelTest,
+                           public testing::WithParamInterface<TitlePair> {};
+
+// The selector's search by title would find the other image's item here.
+TEST_P(SelectorByPosition, ActivatingAndClosingActOnTheImagesOwnItem) {
+    const TitlePair c = GetParam();
+    const std::string first = Picture(c.first, 100, 100);
+    const std::string second = Picture(c.second, 100, 100);
+    CImageWnd* firstWnd = Open(first);
+    ASSERT_NE(firstWnd, nullptr);
+    ASSERT_NE(Open(second), nullptr);
+    CComboBox& selector = m_panel->GetImageSelector();
+
+    firstWnd->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(selector.GetCurSel(), 0);
+    EXPECT_EQ(m_panel->GetCurrentImage(), first.c_str());
+
+    EXPECT_TRUE(Table().CloseImage(first.c_str()));
+    harness::ProcessEvents();
+    ASSERT_EQ(selector.GetCount(), 1);
+    CString item;
+    selector.GetLBText(0, item);
+    EXPECT_EQ(item, c.second) << "the closed image's item goes, not the other's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, SelectorByPosition,
+                         testing::Values(TitlePair{"A.tif", "a.tif"},
+                                         TitlePair{"p.tif", "p.tif.tif"}));
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImageTableTest, ANewImageShowsTheTemplatesSettingsBeforeAnyPointerMove) {
+    const std::string path = Picture("plan.tif", 300, 200);
+    ASSERT_TRUE(Table().OpenImage(path.c_str(), "plan.tif", CString()));
+    CImageWnd* wnd = Window(path);
+    ASSERT_NE(wnd, nullptr);
+    // The fixture's template measures in millimetres; a new record's default is cm.
+    EXPECT_EQ(harness::StatusText(wnd->GetSafeHwnd(), 3), "単位：mm");
+}
+
+}  // namespace
