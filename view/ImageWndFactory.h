@@ -6,7 +6,7 @@
 
 class CWnd;
 
-class CImageWndFactory : public IImageWindowFactory {
+class CImageWndFactory final : public IImageWindowFactory {
 public:
     explicit CImageWndFactory(CWnd* pOwner) : m_pOwner(pOwner) {}
 

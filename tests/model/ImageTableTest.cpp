@@ -62,7 +62,7 @@ private:
     std::unique_ptr<CImageRecord> m_record;
 };
 
-class FakeFactory : public IImageWindowFactory {
+class FakeFactory final : public IImageWindowFactory {
 public:
     explicit FakeFactory(Log& log) : m_log(log) {}
     IImageWindow* NewImageWindow(const CString& path, const CString& title,
@@ -75,7 +75,7 @@ private:
     Log& m_log;
 };
 
-class FakeHost : public IImageTableHost {
+class FakeHost final : public IImageTableHost {
 public:
     explicit FakeHost(Log& log) : m_log(log) { m_template.SetUnit(UNIT_MM); }
     bool IsMainWindow() const override { return m_bMain; }

@@ -205,7 +205,8 @@ TEST(CldtoolInfo, FailureNamesTheFileOnOneLine) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_EQ(r.err.rfind("cldtool: ", 0), 0u) << r.err;
-        if (args.size() == 2)
+        if (args.size() == 2) {
             EXPECT_NE(r.err.find(args[1]), std::string::npos) << r.err;
+        }
     }
 }
