@@ -218,9 +218,10 @@ void UnregisterKey(const ScriptKey& key, const CString& parentPath, CRegistry& r
         registry.DeleteKey(path);
 }
 
+// A name holding the separator would name keys the script does not show.
 bool ValidNames(const ScriptKey& key, const CString& parentPath) {
     const CString path = Join(parentPath, key.name);
-    if (!CRegistry::IsValidKeyPath(path))
+    if (key.name.find('\\') != std::string::npos || !CRegistry::IsValidKeyPath(path))
         return false;
     for (const ScriptKey& subkey : key.subkeys)
         if (!ValidNames(subkey, path))
