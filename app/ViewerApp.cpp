@@ -30,6 +30,16 @@ bool CViewerApp::IsProjectFileName(const CString& name) {
     return extension == "cld";
 }
 
+bool CViewerApp::EndsWithoutWindow(const std::vector<CString>& args) {
+    CCommandLineInfo info;
+    ParseCommandLineArguments(args, info);
+    CString commandLine;
+    for (size_t i = 0; i < args.size(); ++i)
+        commandLine += (i > 0 ? " " : "") + args[i];
+    return info.m_bRunEmbedded || info.m_bRunAutomated ||
+           FindRegistrationSwitch(commandLine) != RegistrationSwitch::None;
+}
+
 BOOL CViewerApp::InitInstance() {
     CCommandLineInfo info;
     ParseCommandLine(info);

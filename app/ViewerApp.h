@@ -4,6 +4,8 @@
 // modally for the whole run and hands it a project file named on the command
 // line.
 
+#include <vector>
+
 #include "platform/ComModule.h"
 #include "platform/String.h"
 #include "platform/WinApp.h"
@@ -28,6 +30,9 @@ public:
     // True for a name whose part after the last "." (the whole name without
     // one) is "cld" in any letter case.
     static bool IsProjectFileName(const CString& name);
+    // True when the arguments (without the program's name) end the process
+    // before any window: /Embedding, /Automation or a registration switch.
+    static bool EndsWithoutWindow(const std::vector<CString>& args);
 
     // The viewer's COM server module; it serves no COM class.
     const CComModule& GetComModule() const { return m_module; }

@@ -19,6 +19,12 @@ std::string_view Script109() {
     return {};
 }
 
+// A value's text, or "(none)" when the key or the value is missing.
+std::string ValueOf(const CRegistry& registry, const CString& key, const CString& name) {
+    CString text;
+    return registry.GetValue(key, name, text) ? text.str() : std::string("(none)");
+}
+
 const std::string kGuid = res::kViewerAppId;
 const std::string kRegistered =
     "; Registry: each key in brackets, then its string values.\n"
@@ -64,9 +70,8 @@ TEST(Registrar, UnregisteringKeepsAKeyThatHoldsWhatTheScriptDoesNotName) {
     ASSERT_TRUE(CRegistrar().Register(Script109(), registry));
     registry.SetValue("HKEY_CLASSES_ROOT\\AppID\\Dovrel.EXE", "RunAs", "Interactive User");
     ASSERT_TRUE(CRegistrar().Unregister(Script109(), registry));
-    CString text;
-    EXPECT_FALSE(registry.GetValue("HKEY_CLASSES_ROOT\\AppID\\Dovrel.EXE", "AppID", text));
-    EXPECT_TRUE(registry.GetValue("HKEY_CLASSES_ROOT\\AppID\\Dovrel.EXE", "RunAs", text));
+    EXPECT_EQ(ValueOf(registry, "HKEY_CLASSES_ROOT\\AppID\\Dovrel.EXE", "AppID"), "(none)");
+    EXPECT_EQ(ValueOf(registry, "HKEY_CLASSES_ROOT\\AppID\\Dovrel.EXE", "RunAs"), "Interactive User");
     EXPECT_FALSE(registry.KeyExists("HKEY_CLASSES_ROOT\\AppID\\" + kGuid));
 }
 
@@ -84,20 +89,16 @@ TEST(Registrar, ForceRemoveReplacesAKeyAndDeleteOnlyRemovesIt) {
         "HKCU { ForceRemove Fresh = s 'new' { val V = s '1' } Delete Gone }", registry));
     EXPECT_FALSE(registry.KeyExists("HKEY_CURRENT_USER\\Fresh\\old"));
     EXPECT_FALSE(registry.KeyExists("HKEY_CURRENT_USER\\Gone"));
-    CString text;
-    ASSERT_TRUE(registry.GetValue("HKEY_CURRENT_USER\\Fresh", "", text));
-    EXPECT_EQ(text, "new");
+    EXPECT_EQ(ValueOf(registry, "HKEY_CURRENT_USER\\Fresh", ""), "new");
+    EXPECT_EQ(ValueOf(registry, "HKEY_CURRENT_USER\\Fresh", "V"), "1");
 }
 
 TEST(Registrar, QuotedNamesMayBeKeywordsAndHoldQuotes) {
     CRegistry registry;
     ASSERT_TRUE(CRegistrar().Register(
         "HKLM { 'NoRemove' { val 'val' = s 'it''s' } 'a b' = s '' }", registry));
-    CString text;
-    ASSERT_TRUE(registry.GetValue("HKEY_LOCAL_MACHINE\\NoRemove", "val", text));
-    EXPECT_EQ(text, "it's");
-    ASSERT_TRUE(registry.GetValue("HKEY_LOCAL_MACHINE\\a b", "", text));
-    EXPECT_EQ(text, "");
+    EXPECT_EQ(ValueOf(registry, "HKEY_LOCAL_MACHINE\\NoRemove", "val"), "it's");
+    EXPECT_EQ(ValueOf(registry, "HKEY_LOCAL_MACHINE\\a b", ""), "");
 }
 
 TEST(Registrar, ReplacesVariablesWithoutRegardToCase) {
@@ -106,11 +107,8 @@ TEST(Registrar, ReplacesVariablesWithoutRegardToCase) {
     CRegistry registry;
     ASSERT_TRUE(registrar.Register("HKCR { K { val Path = s '%MODULE%' val P = s '100%%' } }",
                                    registry));
-    CString text;
-    ASSERT_TRUE(registry.GetValue("HKEY_CLASSES_ROOT\\K", "Path", text));
-    EXPECT_EQ(text, "/opt/viewer");
-    ASSERT_TRUE(registry.GetValue("HKEY_CLASSES_ROOT\\K", "P", text));
-    EXPECT_EQ(text, "100%");
+    EXPECT_EQ(ValueOf(registry, "HKEY_CLASSES_ROOT\\K", "Path"), "/opt/viewer");
+    EXPECT_EQ(ValueOf(registry, "HKEY_CLASSES_ROOT\\K", "P"), "100%");
 }
 
 TEST(Registrar, AScriptWithAnErrorChangesNothing) {
@@ -152,9 +150,7 @@ TEST(ComModule, AppliesAScriptResourceToItsFileWithTheModulePathQuoted) {
     ASSERT_TRUE(module.UpdateRegistryFromResource(60001, TRUE, "/a b/it's 'here'"));
     CRegistry registry;
     ASSERT_TRUE(registry.Load((dir / "registry").c_str()));
-    CString text;
-    ASSERT_TRUE(registry.GetValue("HKEY_CLASSES_ROOT\\Test", "Module", text));
-    EXPECT_EQ(text, "/a b/it's 'here'");
+    EXPECT_EQ(ValueOf(registry, "HKEY_CLASSES_ROOT\\Test", "Module"), "/a b/it's 'here'");
 
     ASSERT_TRUE(module.UpdateRegistryFromResource(60001, FALSE, "/ignored"));
     ASSERT_TRUE(registry.Load((dir / "registry").c_str()));

@@ -21,9 +21,11 @@ std::string Quoted(const std::string& arg) {
     return q + "'";
 }
 
-// The exit status of program with args; its output goes to log.
-int RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& log) {
-    std::string command = Quoted(program);
+// The exit status of program with args; its output goes to log. It runs
+// without a display: nothing these tests start may need one.
+int RunProgram(const std::string& program, const std::vector<std::string>& args,
+               const std::string& log) {
+    std::string command = "/usr/bin/env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY " + Quoted(program);
     for (const std::string& a : args)
         command += " " + Quoted(a);
     command += " >" + Quoted(log) + " 2>&1 </dev/null";
