@@ -60,11 +60,13 @@ bool WriteFully(int fd, std::string_view bytes) {
 
 // Fills the temporary file and closes it; false with errno set on failure.
 bool FillAndClose(int fd, std::string_view bytes, mode_t mode) {
-    const bool filled = ::fchmod(fd, mode) == 0 && WriteFully(fd, bytes) && ::fsync(fd) == 0;
-    const int error = errno;
-    const bool closed = ::close(fd) == 0;
-    errno = filled ? errno : error;
-    return filled && closed;
+    if (::fchmod(fd, mode) != 0 || !WriteFully(fd, bytes) || ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return false;
+    }
+    return ::close(fd) == 0;
 }
 
 }  // namespace

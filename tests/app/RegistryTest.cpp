@@ -126,6 +126,25 @@ TEST(Registry, ACorruptFileFailsToLoadAndIsNotReplaced) {
     EXPECT_EQ(ReadBytes(dir / "registry"), "[HKCR\\a]\ngarbage\n");
 }
 
+TEST(Registry, SaveKeepsTheFilesPermissionsAndGivesANewOneTheUsual) {
+    CTempFolder dir;
+    const CString file = (dir / "registry").c_str();
+    CRegistry registry;
+    registry.CreateKey("HKCR\\a");
+    const mode_t mask = umask(027);
+    ASSERT_TRUE(registry.Save(file));
+    umask(mask);
+    struct stat st {};
+    ASSERT_EQ(stat(file, &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    ASSERT_EQ(chmod(file, 0600), 0);
+    registry.CreateKey("HKCR\\b");
+    ASSERT_TRUE(registry.Save(file));
+    ASSERT_EQ(stat(file, &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(dir.EntryCount(), 1u);
+}
+
 TEST(Registry, SaveOverAFolderFailsWithItsReason) {
     CTempFolder dir;
     std::filesystem::create_directory(dir / "registry");
