@@ -1,10 +1,27 @@
-// The application object's start-up: the command line, then the panel's
-// modal run; the process ends when the panel does.
+// The application object's start-up: the command line, COM and the
+// registration switches, then the panel's modal run; the process ends when
+// the panel does.
 
 #include "app/ViewerApp.h"
 
+#include <cstdio>
+
+#include "app/DesktopRegistration.h"
+#include "app/RegistrationSwitch.h"
 #include "panel/ControlPanelDlg.h"
 #include "platform/CommandLineInfo.h"
+#include "platform/CustomResources.h"
+#include "platform/System.h"
+#include "platform/XdgBaseDirs.h"
+#include "res/RegistryScripts.h"
+#include "res/StringTable.h"
+
+namespace {
+
+// The viewer serves no COM class.
+const ComObjectMapEntry kObjectMap[] = {{}};
+
+}  // namespace
 
 bool CViewerApp::IsProjectFileName(const CString& name) {
     const int dot = name.ReverseFind('.');
@@ -13,9 +30,25 @@ bool CViewerApp::IsProjectFileName(const CString& name) {
     return extension == "cld";
 }
 
+bool CViewerApp::EndsWithoutWindow(const std::vector<CString>& args) {
+    CCommandLineInfo info;
+    ParseCommandLineArguments(args, info);
+    CString commandLine;
+    for (size_t i = 0; i < args.size(); ++i)
+        commandLine += (i > 0 ? " " : "") + args[i];
+    return info.m_bRunEmbedded || info.m_bRunAutomated ||
+           FindRegistrationSwitch(commandLine) != RegistrationSwitch::None;
+}
+
 BOOL CViewerApp::InitInstance() {
     CCommandLineInfo info;
     ParseCommandLine(info);
+    // Started as a COM server, the viewer would only wait for a client that
+    // no class of it can serve: it ends at once instead.
+    if (info.m_bRunEmbedded || info.m_bRunAutomated)
+        return FALSE;
+    if (!InitComServer())
+        return FALSE;
     CControlPanelDlg panel;
     m_pMainWnd = &panel;
     if (!info.m_strFileName.IsEmpty() && IsProjectFileName(info.m_strFileName))
@@ -25,4 +58,74 @@ BOOL CViewerApp::InitInstance() {
     m_pMainWnd = nullptr;
     // The panel's run was the whole program: no message loop follows.
     return FALSE;
+}
+
+BOOL CViewerApp::InitComServer() {
+    m_bComStarted = TRUE;
+    if (FAILED(CoInitialize(nullptr))) {
+        m_bComStarted = FALSE;
+        return FALSE;
+    }
+    RegisterScriptResources();
+    m_module.Init(kObjectMap, AfxGetInstanceHandle(), GetCurrentThreadId());
+    m_module.SetRegistryFile(RegistryFilePath());
+
+    const RegistrationSwitch found = FindRegistrationSwitch(m_strCmdLine);
+    if (found != RegistrationSwitch::None) {
+        Register(found == RegistrationSwitch::Register);
+        StopComServer();
+        return FALSE;
+    }
+    if (FAILED(m_module.RegisterClassObjects(CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE))) {
+        StopComServer();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CViewerApp::StopComServer() {
+    m_bComStarted = FALSE;
+    m_module.Term();
+    CoUninitialize();
+}
+
+void CViewerApp::Register(bool bRegister) {
+    const CString program = AfxGetModulePath();
+    COutcome outcome = m_module.UpdateRegistryFromResource(res::IDR_DOVREL, bRegister, program);
+    // The viewer carries no type library, so that step has nothing to do and
+    // its result is of no use.
+    if (bRegister)
+        m_module.RegisterServer(TRUE);
+    else
+        m_module.UnregisterServer(TRUE);
+    const CDesktopRegistration desktop(program);
+    const COutcome desktopOutcome = bRegister ? desktop.Register() : desktop.Unregister();
+    if (outcome && !desktopOutcome)
+        outcome = desktopOutcome;
+    if (!outcome) {
+        std::fprintf(stderr, "%s: %s failed: %s\n", m_strExeName.GetString(),
+                     bRegister ? "registration" : "unregistration", outcome.Reason().GetString());
+        m_nExitCode = 1;
+    }
+}
+
+void CViewerApp::RegisterScriptResources() {
+    for (const res::RegistryScript& script : res::RegistryScripts())
+        RegisterCustomResource(kRegistryResourceType, script.id, script.text);
+}
+
+CString CViewerApp::RegistryFilePath() const {
+    const CString configHome = XdgConfigHome();
+    if (configHome.IsEmpty())
+        return CString();
+    return configHome + "/" + res::LoadString(res::IDS_PRODUCT_NAME) + "/registry";
+}
+
+int CViewerApp::ExitInstance() {
+    if (m_bComStarted) {
+        m_module.RevokeClassObjects();
+        StopComServer();
+    }
+    const int code = CWinApp::ExitInstance();
+    return code != 0 ? code : m_nExitCode;
 }

@@ -1,7 +1,12 @@
 #pragma once
-// CViewerApp: the application object. It runs the control panel modally for
-// the whole run and hands it a project file named on the command line.
+// CViewerApp: the application object. It starts COM with the viewer's COM
+// server module, handles the registration switches, runs the control panel
+// modally for the whole run and hands it a project file named on the command
+// line.
 
+#include <vector>
+
+#include "platform/ComModule.h"
 #include "platform/String.h"
 #include "platform/WinApp.h"
 
@@ -10,12 +15,36 @@ public:
     CViewerApp() = default;
 
     BOOL InitInstance() override;
+    int ExitInstance() override;
 
     // A project file named on the command line; the panel opens it during its
     // initialisation and empties it.
     CString m_strStartupProject;
+    // COM and the module were started and must be stopped at exit.
+    BOOL m_bComStarted = FALSE;
+
+    // Starts COM and the module, or handles a registration switch. False when
+    // the process must end: after a switch, or when COM cannot start.
+    BOOL InitComServer();
 
     // True for a name whose part after the last "." (the whole name without
     // one) is "cld" in any letter case.
     static bool IsProjectFileName(const CString& name);
+    // True when the arguments (without the program's name) end the process
+    // before any window: /Embedding, /Automation or a registration switch.
+    static bool EndsWithoutWindow(const std::vector<CString>& args);
+
+    // The viewer's COM server module; it serves no COM class.
+    const CComModule& GetComModule() const { return m_module; }
+
+private:
+    // Applies script 109 and the desktop integration; a failure is told on
+    // the standard error and makes the exit code 1.
+    void Register(bool bRegister);
+    void StopComServer();
+    void RegisterScriptResources();
+    CString RegistryFilePath() const;
+
+    CComModule m_module;
+    int m_nExitCode = 0;
 };

@@ -1,5 +1,8 @@
 // The viewer's executable.
 
+#include <cstdlib>
+#include <vector>
+
 #include "app/ViewerApp.h"
 
 namespace {
@@ -7,5 +10,10 @@ CViewerApp theApp;
 }
 
 int main(int argc, char** argv) {
+    // What ends before any window needs no display: registering from a
+    // terminal without one, or from a package script, must work. A platform
+    // the user chose stays.
+    if (CViewerApp::EndsWithoutWindow(std::vector<CString>(argv + 1, argv + argc)))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
     return AfxWinMain(argc, argv);
 }

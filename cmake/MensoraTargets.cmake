@@ -15,3 +15,11 @@ function(mensora_add_test name)
             "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
     )
 endfunction()
+
+# mensora_install_program(TARGET)
+# Installs one of the system's programs into bin/; the install-tree test
+# checks every program installed this way.
+function(mensora_install_program target)
+    install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    set_property(GLOBAL APPEND PROPERTY MENSORA_INSTALLED_PROGRAMS ${target})
+endfunction()

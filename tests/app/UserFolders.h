@@ -1,0 +1,66 @@
+#pragma once
+// A fresh home for one test: HOME, XDG_CONFIG_HOME and XDG_DATA_HOME point
+// into a new temporary folder while it lives, so that no test writes into
+// the real user's folders. PATH can be narrowed to a folder of stand-in
+// commands that record how they were called.
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "tests/persist/TempFolder.h"
+
+class CUserFolders {
+public:
+    CUserFolders() {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "PATH"}) {
+            const char* value = std::getenv(name);
+            m_saved[name] = value ? std::optional<std::string>(value) : std::nullopt;
+        }
+        Set("HOME", m_dir / "home");
+        Set("XDG_CONFIG_HOME", ConfigHome());
+        Set("XDG_DATA_HOME", DataHome());
+    }
+    ~CUserFolders() {
+        for (const auto& [name, value] : m_saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+    CUserFolders(const CUserFolders&) = delete;
+    CUserFolders& operator=(const CUserFolders&) = delete;
+
+    std::string ConfigHome() const { return m_dir / "config"; }
+    std::string DataHome() const { return m_dir / "data"; }
+    std::string Data(const std::string& path) const { return DataHome() + "/" + path; }
+    std::string RegistryFile() const { return ConfigHome() + "/Mensora Viewer/registry"; }
+    std::string MimeAppsList() const { return ConfigHome() + "/mimeapps.list"; }
+    const CTempFolder& Dir() const { return m_dir; }
+
+    static void Set(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
+
+    // PATH holds only stand-ins of these commands, each appending its
+    // arguments, one a line after its name, to CommandLog().
+    void UseRecordingCommands(std::initializer_list<const char*> names) {
+        const std::string bin = m_dir / "bin";
+        std::filesystem::remove_all(bin);
+        std::filesystem::remove(CommandLog());
+        std::filesystem::create_directories(bin);
+        for (const char* name : names) {
+            const std::string path = bin + "/" + name;
+            WriteBytes(path, "#!/bin/sh\nprintf '%s\\n' \"${0##*/}\" \"$@\" >> '" +
+                                 CommandLog() + "'\n");
+            std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        }
+        Set("PATH", bin);
+    }
+    std::string CommandLog() const { return m_dir / "commands.log"; }
+
+private:
+    CTempFolder m_dir;
+    std::map<std::string, std::optional<std::string>> m_saved;
+};
