@@ -8,21 +8,6 @@
 
 namespace {
 
-class EnvGuard {
-public:
-    EnvGuard(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name))
-            m_old = old, m_had = true;
-        setenv(name, value, 1);
-    }
-    ~EnvGuard() { m_had ? (void)setenv(m_name, m_old.c_str(), 1) : (void)unsetenv(m_name); }
-
-private:
-    const char* m_name;
-    std::string m_old;
-    bool m_had = false;
-};
-
 LoadError LoadResult(const std::string& path) {
     CImage image;
     int ok = image.Load(path.c_str(), CLoadOption());
@@ -85,21 +70,30 @@ TEST(LoadFailure, EachFailureHasItsReason) {
         EXPECT_EQ(LoadResult(dir.File(whole)), LoadError::None) << whole;
 }
 
-TEST(LoadFailure, BoundCountsPixelsAsKept) {
+TEST(LoadFailure, BoundCountsThePyramid) {
     TempDir dir;
-    // 3000 × 3000: 1.1 MB at 1 bit per pixel, 9 MB as grey, 36 MB as colour.
+    // 3000 × 3000, kept with its pyramid: 1.1 + 0.8 MB at one bit a pixel
+    // (the grey levels start at a quarter), 9 + 3 MB as grey, 36 + 12 MB as
+    // colour.
     ASSERT_TRUE(
         RunIn(dir, "convert -size 3000x3000 xc:white -type Bilevel -compress Group4 g4.tif"));
     ASSERT_TRUE(RunIn(
         dir, "convert -size 3000x3000 xc:white -type Grayscale -depth 8 -compress LZW grey.tif"));
     ASSERT_TRUE(
         RunIn(dir, "convert -size 3000x3000 xc:white -type TrueColor -quality 50 colour.jpg"));
-    EnvGuard bound("MENSORA_MAX_IMAGE_MB", "10");
-    EXPECT_EQ(LoadResult(dir.File("g4.tif")), LoadError::None);
-    EXPECT_EQ(LoadResult(dir.File("grey.tif")), LoadError::None);
-    EXPECT_EQ(LoadResult(dir.File("colour.jpg")), LoadError::TooLarge);
-    EnvGuard smaller("MENSORA_MAX_IMAGE_MB", "1");
-    EXPECT_EQ(LoadResult(dir.File("g4.tif")), LoadError::TooLarge);
+    const struct {
+        const char* file;
+        const char* megabytes;
+        LoadError error;
+    } cases[] = {
+        {"g4.tif", "2", LoadError::None},      {"g4.tif", "1", LoadError::TooLarge},
+        {"grey.tif", "12", LoadError::None},   {"grey.tif", "10", LoadError::TooLarge},
+        {"colour.jpg", "47", LoadError::None}, {"colour.jpg", "40", LoadError::TooLarge},
+    };
+    for (const auto& c : cases) {
+        EnvGuard bound("MENSORA_MAX_IMAGE_MB", c.megabytes);
+        EXPECT_EQ(LoadResult(dir.File(c.file)), c.error) << c.file << " within " << c.megabytes;
+    }
 }
 
 TEST(LoadFailure, FailedLoadKeepsThePreviousImage) {
