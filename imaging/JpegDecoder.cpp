@@ -107,10 +107,13 @@ struct FileCloser {
 };
 
 // The steps that can longjmp hold no C++ objects with destructors.
-bool ReadHeader(j_decompress_ptr cinfo, JpegErrors& errors, std::FILE* file) {
+bool ReadHeader(j_decompress_ptr cinfo, JpegErrors& errors, jpeg_progress_mgr* progress,
+                std::FILE* file) {
     if (setjmp(errors.jump))
         return false;
+    // Creating clears every field but the error handler and the client data.
     jpeg_create_decompress(cinfo);
+    cinfo->progress = progress;
     jpeg_stdio_src(cinfo, file);
     jpeg_set_marker_processor(cinfo, JPEG_APP0 + 1, KeepFirstExif);
     return jpeg_read_header(cinfo, TRUE) == JPEG_HEADER_OK;
@@ -194,7 +197,6 @@ struct Decompressor {
         errors.mgr.error_exit = OnJpegError;
         errors.mgr.emit_message = OnJpegMessage;
         progress.progress_monitor = OnJpegProgress;
-        cinfo.progress = &progress;
         cinfo.client_data = &exif;
     }
     ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
@@ -245,7 +247,7 @@ LoadError DecodeJpeg(const CImageFile& file, const CLoadLimits& limits, CImageDa
     if (!stream)
         return LoadError::CannotOpen;
     Decompressor d;
-    if (!ReadHeader(&d.cinfo, d.errors, stream.get()))
+    if (!ReadHeader(&d.cinfo, d.errors, &d.progress, stream.get()))
         return HeaderError(d);
     PixelKind kind = PixelKind::Colour;
     if (!ChooseOutput(&d.cinfo, kind))

@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -52,8 +52,7 @@ CMemoryBound CMemoryBound::FromText(const char* text, std::uint64_t physicalByte
     }
     bound.m_problem = std::string(kVariable) + "=\"" + text +
                       "\" is not a whole number of megabytes from 1 to " +
-                      std::to_string(kMaxMegabytes) + "; using the default of " +
-                      std::to_string(bound.m_bytes / kMegabyte) + " MB";
+                      std::to_string(kMaxMegabytes);
     return bound;
 }
 
@@ -62,9 +61,15 @@ CMemoryBound CMemoryBound::OfProcess() {
 }
 
 std::uint64_t CMemoryBound::BytesForLoad() {
-    static std::atomic<bool> told{false};
+    static std::mutex mutex;
+    static std::string told;  // the text said last
     const CMemoryBound bound = OfProcess();
-    if (!bound.m_problem.empty() && !told.exchange(true))
-        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, bound.m_problem.c_str());
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!bound.m_problem.empty() && bound.m_problem != told) {
+        told = bound.m_problem;
+        std::fprintf(stderr, "%s: %s; using the default of %llu MB\n",
+                     program_invocation_short_name, bound.m_problem.c_str(),
+                     static_cast<unsigned long long>(bound.m_bytes / kMegabyte));
+    }
     return bound.m_bytes;
 }

@@ -19,12 +19,12 @@ public:
     static CMemoryBound FromText(const char* text, std::uint64_t physicalBytes);
     // From this process's environment and this machine.
     static CMemoryBound OfProcess();
-    // OfProcess for a load; the first time the variable is found unusable,
-    // the process says so once on standard error.
+    // OfProcess for a load; when the variable is found unusable, the process
+    // says so on standard error, once for each text it is set to.
     static std::uint64_t BytesForLoad();
 
     std::uint64_t Bytes() const { return m_bytes; }
-    // Empty when the variable was usable or not set.
+    // What is wrong with the variable's text; empty when it was usable or not set.
     const std::string& Problem() const { return m_problem; }
 
 private:
