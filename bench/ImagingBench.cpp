@@ -212,6 +212,8 @@ void LoadBench(benchmark::State& state, const Input* in, std::string what) {
     }
     if (what == "ours")
         state.counters["kept_bytes_per_pixel"] = keptPerPixel;  // pyramid included
+    // What the load added to the process at its peak (bilevel goal: 0.3).
+    state.counters["peak_bytes_per_pixel"] = (peak - base) * (1 << 20) / (double(in->w) * in->h);
     state.counters["peak_MiB"] = peak;
     state.counters["start_MiB"] = base;
     state.counters["compact_MiB"] = compactMb;

@@ -143,17 +143,23 @@ struct BoxScratch {
     std::vector<std::uint32_t> boxes;  // 2 × 2 box of columns j and j + 1, as a frame pixel
 };
 
-// One byte of bits as eight bytes of 0 or 1, most significant bit first.
-struct BitBytes {
-    std::uint64_t of[256];
-    BitBytes() {
+// One byte of bits as the set bits of each of its groups of kBits, most
+// significant group first, one byte each.
+template <int kBits, class Word>
+struct GroupCounts {
+    Word of[256];
+    GroupCounts() {
         for (int v = 0; v < 256; ++v) {
             of[v] = 0;
-            for (int k = 0; k < 8; ++k)
-                of[v] |= std::uint64_t((v >> (7 - k)) & 1) << (8 * k);
+            for (int k = 0; k < 8 / kBits; ++k) {
+                const int group = (v >> (8 - kBits * (k + 1))) & ((1 << kBits) - 1);
+                of[v] |= Word(__builtin_popcount(group)) << (8 * k);
+            }
         }
     }
 };
+using BitBytes = GroupCounts<1, std::uint64_t>;
+using PairBytes = GroupCounts<2, std::uint32_t>;
 
 // Bilevel boxes by their set bits: boxes[j] for j < count is the grey of
 // c[j] + c[j + 1] bits set out of 2^logBits, sixteen columns at a time:
@@ -184,43 +190,21 @@ void PairedCountGreys(const CPixelLevel& lv, const std::uint8_t* c, int count, i
     }
 }
 
-// Set bits per column of `rows` bit rows (at most 8) from column x0 & ~7 up to
-// column x1, eight columns at a time; returns where column x0 landed.
-template <int kRows>
-std::uint8_t* ColumnCounts(const std::uint8_t* const* rows, int x0, int x1, std::uint8_t* c) {
-    static const BitBytes table;
-    const int base = x0 & ~7;
-    for (int k = base / 8; k <= x1 / 8; ++k) {
-        std::uint64_t sum = 0;
-        for (int r = 0; r < kRows; ++r)
-            sum += table.of[rows[r][k]];
-        std::memcpy(c + 8 * k - base, &sum, 8);
-    }
-    return c + (x0 - base);
-}
-
 // BoxedColumns of a bilevel level: set bits per column of the two rows (0 to
-// 2), then per pair of columns (0 to 4) as grey.
+// 2), eight columns at a time, then per pair of columns (0 to 4) as grey.
 void BoxedBitColumns(const CPixelLevel& lv, const std::uint8_t* a, const std::uint8_t* b, int first,
                      int columns, int count, BoxScratch& s, std::uint32_t* boxes) {
-    const std::uint8_t* const rows[2] = {a, b};
-    std::uint8_t* c = ColumnCounts<2>(rows, first, first + columns - 1, s.mixed.data());
+    static const BitBytes table;
+    const int base = first & ~7;
+    std::uint8_t* c = s.mixed.data();
+    for (int k = base / 8; k <= (first + columns - 1) / 8; ++k) {
+        const std::uint64_t sum = table.of[a[k]] + table.of[b[k]];
+        std::memcpy(c + 8 * k - base, &sum, 8);
+    }
+    c += first - base;
     c[columns] = c[columns - 1];
     PairedCountGreys(lv, c, count, 2, boxes);
 }
-
-// One byte of bits as the set bits of its four pairs, most significant pair
-// first, in four bytes.
-struct PairBytes {
-    std::uint32_t of[256];
-    PairBytes() {
-        for (int v = 0; v < 256; ++v) {
-            of[v] = 0;
-            for (int k = 0; k < 4; ++k)
-                of[v] |= std::uint32_t(__builtin_popcount((v >> (6 - 2 * k)) & 3)) << (8 * k);
-        }
-    }
-};
 
 // PairBytes of sixteen bytes of each of four rows, summed: 64 bytes at out.
 void PairCounts16(const std::uint8_t* const rows[4], int k, std::uint8_t* out) {

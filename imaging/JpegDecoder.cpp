@@ -263,8 +263,7 @@ LoadError DecodeJpeg(const CImageFile& file, const CLoadLimits& limits, CImageDa
     if (e != LoadError::None)
         return e;
     // What we counted for libjpeg, and no more: beyond it, it fails instead
-    // of growing.
-    // (0 would mean no bound at all.)
+    // of growing (0 would mean no bound at all).
     d.cinfo.mem->max_memory_to_use =
         static_cast<long>(std::max<std::uint64_t>(1, limits.MostAdmitted() - bytes));
 
