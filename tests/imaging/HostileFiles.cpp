@@ -58,6 +58,20 @@ Bytes TiffMoreStripsThanListed() {
     return MakeTiff({page}, Bytes(8, 0));
 }
 
+// 5000 strips of one row each, all listed: slow only if reading a strip
+// costs far more than its bytes.
+Bytes Tiff5000StripsOfOneRow() {
+    const std::uint32_t rows = 5000;
+    auto page = TiffPage(8, rows, 1, 1, COMPRESSION_NONE, PHOTOMETRIC_MINISWHITE, 1);
+    Bytes offsets, counts;
+    for (std::uint32_t y = 0; y < rows; ++y)
+        PutLe(offsets, 8 + y, 4), PutLe(counts, 1, 4);
+    SetField(page, TiffField{TIFFTAG_STRIPOFFSETS, kTiffLong, rows, offsets});
+    SetField(page, TiffField{TIFFTAG_STRIPBYTECOUNTS, kTiffLong, rows, counts});
+    SetField(page, TiffLong(TIFFTAG_ROWSPERSTRIP, 1));
+    return MakeTiff({page}, Bytes(rows, 0x5A));
+}
+
 // An 8 × 8 page in one tile of 65536 × 65536 grey pixels.
 Bytes TiffTile65536Square() {
     auto page = TiffPage(8, 8, 8, 1, COMPRESSION_NONE, PHOTOMETRIC_MINISBLACK, 64);
@@ -296,6 +310,7 @@ const std::vector<HostileFile>& HostileFiles() {
         {"tiff-declares-4294967295-square", TiffDeclares4294967295Square, LoadError::TooLarge},
         {"tiff-65535-samples-per-pixel", Tiff65535SamplesPerPixel, LoadError::Unsupported},
         {"tiff-more-strips-than-listed", TiffMoreStripsThanListed, LoadError::Damaged},
+        {"tiff-5000-strips-of-one-row", Tiff5000StripsOfOneRow, LoadError::None},
         {"tiff-tile-65536-square", TiffTile65536Square, LoadError::TooLarge},
         {"tiff-tag-count-beyond-file", TiffTagCountBeyondFile, LoadError::None},
         {"tiff-strip-byte-count-4gb", TiffStripByteCount4Gb, LoadError::Damaged},
