@@ -26,6 +26,7 @@
 
 #include "bench/BenchInputs.h"
 #include "imaging/Image.h"
+#include "tests/imaging/HostileFiles.h"
 
 namespace {
 
@@ -163,8 +164,10 @@ int MeasureInChild(const std::string& what, const std::string& path) {
 
 std::string g_self;
 
+// Runs MeasureInChild in a fresh process; false when it printed no figures.
+// loaded tells whether the image loaded.
 bool RunChild(const std::string& what, const std::string& path, double& seconds, long& peakKb,
-              long& baseKb, unsigned long long& keptBytes) {
+              long& baseKb, unsigned long long& keptBytes, bool& loaded) {
     int fd[2];
     if (pipe(fd) != 0)
         return false;
@@ -181,8 +184,15 @@ bool RunChild(const std::string& what, const std::string& path, double& seconds,
     close(fd[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    return n > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+    loaded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return n > 0 && WIFEXITED(status) && WEXITSTATUS(status) <= 1 &&
            std::sscanf(text, "%lf %ld %ld %llu", &seconds, &peakKb, &baseKb, &keptBytes) == 4;
+}
+
+bool RunChild(const std::string& what, const std::string& path, double& seconds, long& peakKb,
+              long& baseKb, unsigned long long& keptBytes) {
+    bool loaded = false;
+    return RunChild(what, path, seconds, peakKb, baseKb, keptBytes, loaded) && loaded;
 }
 
 void LoadBench(benchmark::State& state, const Input* in, std::string what) {
@@ -202,11 +212,40 @@ void LoadBench(benchmark::State& state, const Input* in, std::string what) {
     }
     if (what == "ours")
         state.counters["kept_bytes_per_pixel"] = keptPerPixel;  // pyramid included
+    // What the load added to the process at its peak (bilevel goal: 0.3).
+    state.counters["peak_bytes_per_pixel"] = (peak - base) * (1 << 20) / (double(in->w) * in->h);
     state.counters["peak_MiB"] = peak;
     state.counters["start_MiB"] = base;
     state.counters["compact_MiB"] = compactMb;
     // The goal: peak after Load at most 1.4 (bilevel: 4) times compact + 64 MiB.
     state.counters["peak_goal_MiB"] = (in->compactBytesPerPixel < 1 ? 4 : 1.4) * compactMb + 64;
+}
+
+// A small hostile file (tests/imaging/HostileFiles.h), loaded in a fresh
+// process: the goal is at most 1 GiB and 5 seconds for each, refused or not.
+void HostileBench(benchmark::State& state, const HostileFile* file) {
+    // Made anew each run: they are small and quick to make.
+    const std::string path = BenchInputDir() + "/hostile-" + file->name;
+    const std::vector<std::uint8_t> bytes = file->make();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    double peak = 0, base = 0;
+    bool loaded = false;
+    for (auto _ : state) {
+        double s = 0;
+        long peakKb = 0, baseKb = 0;
+        unsigned long long kept = 0;
+        if (!RunChild("ours", path, s, peakKb, baseKb, kept, loaded)) {
+            state.SkipWithError("the measuring process failed");
+            return;
+        }
+        state.SetIterationTime(s);
+        peak = peakKb / 1024.0, base = baseKb / 1024.0;
+    }
+    state.counters["peak_MiB"] = peak;
+    state.counters["start_MiB"] = base;
+    state.counters["loaded"] = loaded;
 }
 
 // One image at a time stays loaded for the drawing benchmarks.
@@ -279,6 +318,12 @@ int main(int argc, char** argv) {
                 ->ReportAggregatesOnly(true)
                 ->Unit(benchmark::kMillisecond);
     }
+    for (const HostileFile& file : HostileFiles())
+        benchmark::RegisterBenchmark((std::string("Hostile/") + file.name).c_str(), HostileBench,
+                                     &file)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to CImage::Load through a temporary file, and draws
-// what decodes at a shrinking and an enlarging zoom.
+// Feeds arbitrary bytes to CImage::Load through a temporary file, checks that
+// what decodes keeps within the memory bound, and draws it at a shrinking and
+// an enlarging zoom.
 
 #include <unistd.h>
 
@@ -13,9 +14,13 @@
 
 namespace {
 
+// A small bound, so that files declaring large images are refused at once:
+// the instrumented pyramid of a 50-megapixel image takes the fuzzer seconds.
+constexpr const char* kBoundMegabytes = "16";
+constexpr unsigned long long kBoundBytes = 16ull << 20;
+
 std::string TempPath() {
-    // A small bound, so that files declaring huge images are refused at once.
-    setenv("MENSORA_MAX_IMAGE_MB", "64", 1);
+    setenv("MENSORA_MAX_IMAGE_MB", kBoundMegabytes, 1);
     char dir[] = "/tmp/image_load_fuzzer.XXXXXX";
     if (!mkdtemp(dir))
         std::abort();
@@ -42,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(f);
     CImage image;
     if (image.Load(path.c_str(), CLoadOption())) {
+        if (image.GetPixelBytes() > kBoundBytes)
+            std::abort();  // the bound counts what is kept
         CImageInfo info;
         image.GetInfo(info);
         DrawSome(image);

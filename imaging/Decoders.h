@@ -1,26 +1,32 @@
 #pragma once
 // The decoders behind CImage::Load. Each fills level 0 of out, its format and
-// its resolution, and refuses an image whose pixels, kept compact, would take
-// more than maxPixelBytes.
+// its resolution, and refuses, from the sizes the file declares, an image
+// whose decode would hold more at its peak (the decoder's buffers, the kept
+// pixels and their pyramid) than the limits admit.
 
 #include <cstdint>
 
 #include "imaging/ImageData.h"
+#include "imaging/ImageFile.h"
 #include "imaging/LoadError.h"
+#include "imaging/LoadLimits.h"
+
+class CTiffLayout;
 
 enum class FileFormat { Unknown, Tiff, Bmp, Jpeg };
 
 // The format by the first bytes of the file.
 FileFormat SniffFormat(const unsigned char* head, std::size_t length);
 
-LoadError DecodeJpeg(const char* path, std::uint64_t maxPixelBytes, CImageData& out);
+LoadError DecodeJpeg(const CImageFile& file, const CLoadLimits& limits, CImageData& out);
 // TIFF and BMP, through Qt's readers.
-LoadError DecodeTiffOrBmp(const char* path, FileFormat format, std::uint64_t maxPixelBytes,
-                          CImageData& out);
+LoadError DecodeTiff(const CImageFile& file, const CLoadLimits& limits, CImageData& out);
+LoadError DecodeBmp(const CImageFile& file, const CLoadLimits& limits, CImageData& out);
 
 // Any TIFF that libtiff can read, as 32-bit colour: the fallback where Qt's
 // TIFF reader gives up.
-LoadError DecodeTiffAsColour(const char* path, std::uint64_t maxPixelBytes, CImageData& out);
+LoadError DecodeTiffAsColour(const CImageFile& file, const CTiffLayout& layout,
+                             const CLoadLimits& limits, CImageData& out);
 
 // Bytes of a compact level: rows padded to 4 bytes; saturates instead of overflowing.
 std::uint64_t CompactBytes(std::uint64_t width, std::uint64_t height, int bitsPerPixel);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "imaging/Pyramid.h"
+
 namespace {
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
@@ -137,20 +139,56 @@ void AverageBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t byte
 // Scratch rows of one drawing call.
 struct BoxScratch {
     std::vector<std::uint8_t> mixed;   // the two rows averaged, columns first .. first + count
+    std::vector<std::uint8_t> halved;  // set bits per column of the level a bilevel image lacks
     std::vector<std::uint32_t> boxes;  // 2 × 2 box of columns j and j + 1, as a frame pixel
 };
 
-// One byte of bits as eight bytes of 0 or 1, most significant bit first.
-struct BitBytes {
-    std::uint64_t of[256];
-    BitBytes() {
+// One byte of bits as the set bits of each of its groups of kBits, most
+// significant group first, one byte each.
+template <int kBits, class Word>
+struct GroupCounts {
+    Word of[256];
+    GroupCounts() {
         for (int v = 0; v < 256; ++v) {
             of[v] = 0;
-            for (int k = 0; k < 8; ++k)
-                of[v] |= std::uint64_t((v >> (7 - k)) & 1) << (8 * k);
+            for (int k = 0; k < 8 / kBits; ++k) {
+                const int group = (v >> (8 - kBits * (k + 1))) & ((1 << kBits) - 1);
+                of[v] |= Word(__builtin_popcount(group)) << (8 * k);
+            }
         }
     }
 };
+using BitBytes = GroupCounts<1, std::uint64_t>;
+using PairBytes = GroupCounts<2, std::uint32_t>;
+
+// Bilevel boxes by their set bits: boxes[j] for j < count is the grey of
+// c[j] + c[j + 1] bits set out of 2^logBits, sixteen columns at a time:
+// grey = (ink0 × (total − n) + ink1 × n + total ÷ 2) ÷ total.
+void PairedCountGreys(const CPixelLevel& lv, const std::uint8_t* c, int count, int logBits,
+                      std::uint32_t* boxes) {
+    const int total = 1 << logBits;
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(static_cast<short>(total / 2));
+    const __m128i ink0 = _mm_set1_epi16(static_cast<short>(lv.ink[0] * total));
+    const __m128i step = _mm_set1_epi16(static_cast<short>(lv.ink[1] - lv.ink[0]));
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int j = 0;
+    for (; j + 16 <= count; j += 16) {
+        const __m128i n =
+            _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + j)),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + j + 1)));
+        auto grey16 = [&](__m128i n16) {
+            return _mm_srli_epi16(
+                _mm_add_epi16(_mm_add_epi16(ink0, _mm_mullo_epi16(n16, step)), half), logBits);
+        };
+        const __m128i g = _mm_packus_epi16(grey16(_mm_unpacklo_epi8(n, zero)),
+                                           grey16(_mm_unpackhi_epi8(n, zero)));
+        StoreGreyPixels(g, alpha, boxes + j);
+    }
+    for (; j < count; ++j) {
+        const int n = c[j] + c[j + 1];
+        boxes[j] = GreyPixel((lv.ink[0] * (total - n) + lv.ink[1] * n + total / 2) >> logBits);
+    }
+}
 
 // BoxedColumns of a bilevel level: set bits per column of the two rows (0 to
 // 2), eight columns at a time, then per pair of columns (0 to 4) as grey.
@@ -165,28 +203,65 @@ void BoxedBitColumns(const CPixelLevel& lv, const std::uint8_t* a, const std::ui
     }
     c += first - base;
     c[columns] = c[columns - 1];
-    // grey = (ink0 × (4 − n) + ink1 × n + 2) ÷ 4, sixteen columns at a time.
-    const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
-    const __m128i ink0 = _mm_set1_epi16(static_cast<short>(lv.ink[0] * 4));
-    const __m128i step = _mm_set1_epi16(static_cast<short>(lv.ink[1] - lv.ink[0]));
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    int j = 0;
-    for (; j + 16 <= count; j += 16) {
-        const __m128i n =
-            _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + j)),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + j + 1)));
-        auto grey16 = [&](__m128i n16) {
-            return _mm_srli_epi16(
-                _mm_add_epi16(_mm_add_epi16(ink0, _mm_mullo_epi16(n16, step)), two), 2);
-        };
-        const __m128i g = _mm_packus_epi16(grey16(_mm_unpacklo_epi8(n, zero)),
-                                           grey16(_mm_unpackhi_epi8(n, zero)));
-        StoreGreyPixels(g, alpha, boxes + j);
+    PairedCountGreys(lv, c, count, 2, boxes);
+}
+
+// PairBytes of sixteen bytes of each of four rows, summed: 64 bytes at out.
+void PairCounts16(const std::uint8_t* const rows[4], int k, std::uint8_t* out) {
+    const __m128i m55 = _mm_set1_epi8(0x55), m33 = _mm_set1_epi8(0x33), m0f = _mm_set1_epi8(0x0F);
+    // Per row: the count of each pair in its two bits, then pairs 1 and 3 of
+    // each byte (odd) and pairs 0 and 2 (even) in the two halves of the byte,
+    // where four rows sum to at most 8 without carrying over.
+    __m128i odd = _mm_setzero_si128(), even = _mm_setzero_si128();
+    for (int r = 0; r < 4; ++r) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[r] + k));
+        const __m128i pairs = _mm_sub_epi8(x, _mm_and_si128(_mm_srli_epi16(x, 1), m55));
+        odd = _mm_add_epi8(odd, _mm_and_si128(pairs, m33));
+        even = _mm_add_epi8(even, _mm_and_si128(_mm_srli_epi16(pairs, 2), m33));
     }
-    for (; j < count; ++j) {
-        const int n = c[j] + c[j + 1];
-        boxes[j] = GreyPixel((lv.ink[0] * (4 - n) + lv.ink[1] * n + 2) / 4);
+    const __m128i p0 = _mm_and_si128(_mm_srli_epi16(even, 4), m0f), p2 = _mm_and_si128(even, m0f);
+    const __m128i p1 = _mm_and_si128(_mm_srli_epi16(odd, 4), m0f), p3 = _mm_and_si128(odd, m0f);
+    const __m128i lo01 = _mm_unpacklo_epi8(p0, p1), lo23 = _mm_unpacklo_epi8(p2, p3);
+    const __m128i hi01 = _mm_unpackhi_epi8(p0, p1), hi23 = _mm_unpackhi_epi8(p2, p3);
+    auto dst = reinterpret_cast<__m128i*>(out);
+    _mm_storeu_si128(dst + 0, _mm_unpacklo_epi16(lo01, lo23));
+    _mm_storeu_si128(dst + 1, _mm_unpackhi_epi16(lo01, lo23));
+    _mm_storeu_si128(dst + 2, _mm_unpacklo_epi16(hi01, hi23));
+    _mm_storeu_si128(dst + 3, _mm_unpackhi_epi16(hi01, hi23));
+}
+
+// BoxedColumns at the level halved once, which a bilevel image does not keep:
+// from its level 0, whose bit rows `rows` make up two rows of that level.
+// Each pixel of the halved level is 2 × 2 bits (the last of an odd width or
+// height counted twice, as halving would), a box 4 × 4 bits (0 to 16 set).
+void BoxedHalvedBitColumns(const CPixelLevel& lv, const std::uint8_t* const rows[4], int first,
+                           int count, BoxScratch& s, std::uint32_t* boxes) {
+    static const PairBytes table;
+    const int pairEnd = std::min(first + count, HalvedExtent(lv.width) - 1);
+    const int columns = pairEnd - first + 1;
+    // Set bits per halved column, four columns (one byte of each row) at a time.
+    const int base = first & ~3;
+    std::uint8_t* halved = s.halved.data();
+    int k = base / 4;
+    for (; k + 16 <= pairEnd / 4 + 1; k += 16)
+        PairCounts16(rows, k, halved + 4 * k - base);
+    for (; k <= pairEnd / 4; ++k) {
+        const std::uint32_t sum = table.of[rows[0][k]] + table.of[rows[1][k]] +
+                                  table.of[rows[2][k]] + table.of[rows[3][k]];
+        std::memcpy(halved + 4 * k - base, &sum, 4);
     }
+    halved += first - base;
+    // The last column of an odd width is one column of bits, counted twice;
+    // the bit beside it lies beyond the row.
+    if (2 * pairEnd + 1 >= lv.width) {
+        const int x = lv.width - 1;
+        int n = 0;
+        for (int r = 0; r < 4; ++r)
+            n += (rows[r][x >> 3] >> (7 - (x & 7))) & 1;
+        halved[columns - 1] = static_cast<std::uint8_t>(2 * n);
+    }
+    halved[columns] = halved[columns - 1];
+    PairedCountGreys(lv, halved, count, 4, boxes);
 }
 
 // boxes[j] for j < count (boxes holds exactly count): the 2 × 2 box of level columns first + j and
@@ -254,15 +329,53 @@ void CopyRow(const CPixelLevel& lv, const std::uint8_t* row, int x0, int n, std:
     }
 }
 
-// The finest level whose pixels are still no larger than a destination pixel
-// in either axis; 0 when enlarging.
-int ChooseLevel(const CImageData& image, int dw, int dh, int sw, int sh) {
-    int level = 0;
-    const int top = static_cast<int>(image.levels.size()) - 1;
-    while (level < top && (std::int64_t(dw) << (level + 1)) <= sw &&
-           (std::int64_t(dh) << (level + 1)) <= sh)
-        ++level;
-    return level;
+// How many times the image may be halved before its pixels grow larger than
+// a destination pixel in either axis; 0 when enlarging.
+int WantedShift(int dw, int dh, int sw, int sh) {
+    int shift = 0;
+    while (shift < 30 && (std::int64_t(dw) << (shift + 1)) <= sw &&
+           (std::int64_t(dh) << (shift + 1)) <= sh)
+        ++shift;
+    return shift;
+}
+
+// What a drawing reads: the coarsest level kept at no more than the wanted
+// shift, or, for a bilevel image that lacks the level halved once, its bits
+// standing in for that level.
+struct Source {
+    const CPixelLevel* level = nullptr;
+    int shift = 0;  // of the pixels the boxes are built from
+    int width = 0, height = 0;
+    bool halvedBits = false;
+};
+
+Source ChooseSource(const CImageData& image, int wantedShift) {
+    Source s;
+    s.level = &image.levels.front();
+    for (const CPixelLevel& l : image.levels)
+        if (l.shift <= wantedShift)
+            s.level = &l;
+    s.shift = s.level->shift;
+    s.width = s.level->width, s.height = s.level->height;
+    if (s.level->kind == PixelKind::Bilevel && wantedShift >= 1) {
+        s.shift = 1, s.halvedBits = true;
+        s.width = HalvedExtent(s.width), s.height = HalvedExtent(s.height);
+    }
+    return s;
+}
+
+// BoxedColumns of rows lo and hi of the source.
+void BoxedRows(const Source& src, int lo, int hi, int first, int count, BoxScratch& s,
+               std::uint32_t* boxes) {
+    const CPixelLevel& lv = *src.level;
+    if (!src.halvedBits) {
+        BoxedColumns(lv, lv.Row(lo), lv.Row(hi), first, count, s, boxes);
+        return;
+    }
+    const std::uint8_t* const rows[4] = {
+        lv.Row(2 * lo), lv.Row(std::min(2 * lo + 1, lv.height - 1)), lv.Row(2 * hi),
+        lv.Row(std::min(2 * hi + 1, lv.height - 1))};
+    BoxedHalvedBitColumns(lv, rows, first, count, s, boxes);
 }
 
 }  // namespace
@@ -280,12 +393,12 @@ void RenderImage(const CImageData& image, PixelBuffer& buffer, const RECT& dst, 
         return;
     const CPixelLevel& full = image.Full();
     const bool enlarging = sw <= dw && sh <= dh;
-    const int level = enlarging ? 0 : ChooseLevel(image, dw, dh, sw, sh);
-    const CPixelLevel& lv = image.levels[level];
-    const AxisMap mx =
-        MapAxis(dst.left, dw, src.left, sw, buffer.width, full.width, level, lv.width, enlarging);
-    const AxisMap my =
-        MapAxis(dst.top, dh, src.top, sh, buffer.height, full.height, level, lv.height, enlarging);
+    const Source from = ChooseSource(image, enlarging ? 0 : WantedShift(dw, dh, sw, sh));
+    const CPixelLevel& lv = *from.level;
+    const AxisMap mx = MapAxis(dst.left, dw, src.left, sw, buffer.width, full.width, from.shift,
+                               from.width, enlarging);
+    const AxisMap my = MapAxis(dst.top, dh, src.top, sh, buffer.height, full.height, from.shift,
+                               from.height, enlarging);
     const int n = mx.last - mx.first;
     if (n <= 0 || my.last <= my.first)
         return;
@@ -298,6 +411,8 @@ void RenderImage(const CImageData& image, PixelBuffer& buffer, const RECT& dst, 
         const int count = mx.lo.back() - first + 1;
         // Room for the vector steps to run past the end.
         scratch.mixed.resize((std::size_t(count) + 2) * 4 + 32);
+        if (from.halvedBits)
+            scratch.halved.resize(std::size_t(count) + 40);
         scratch.boxes.resize(std::size_t(count) + 16);
         at.resize(n);
         for (int i = 0; i < n; ++i)
@@ -320,10 +435,10 @@ void RenderImage(const CImageData& image, PixelBuffer& buffer, const RECT& dst, 
             // At a zoom of a power of two each destination pixel has a box
             // of its own, and the boxes go straight into the frame.
             if (oneBoxEach) {
-                BoxedColumns(lv, lv.Row(lo), lv.Row(hi), first, n, scratch, out);
+                BoxedRows(from, lo, hi, first, n, scratch, out);
             } else {
-                BoxedColumns(lv, lv.Row(lo), lv.Row(hi), first, mx.lo.back() - first + 1, scratch,
-                             scratch.boxes.data());
+                BoxedRows(from, lo, hi, first, mx.lo.back() - first + 1, scratch,
+                          scratch.boxes.data());
                 PickRow(scratch.boxes.data(), at.data(), n, out);
             }
         }

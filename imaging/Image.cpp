@@ -1,53 +1,26 @@
 #include "imaging/Image.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <thread>
-#include <tuple>
 
 #include "imaging/Decoders.h"
 #include "imaging/DrawCore.h"
+#include "imaging/ImageFile.h"
+#include "imaging/LoadLimits.h"
+#include "imaging/MemoryBound.h"
 #include "imaging/Pyramid.h"
 
 namespace {
 
-constexpr std::uint64_t kDefaultMaxMegabytes = 4096;
-
-std::uint64_t MaxPixelBytes() {
-    if (const char* env = std::getenv("MENSORA_MAX_IMAGE_MB")) {
-        char* end = nullptr;
-        errno = 0;
-        unsigned long long mb = std::strtoull(env, &end, 10);
-        if (errno == 0 && end != env && *end == '\0' && mb > 0 && mb < (1ull << 40))
-            return mb << 20;
-    }
-    return kDefaultMaxMegabytes << 20;
-}
-
 // A file is decoded once while any image object holds it: the loupe loads the
-// file of its window again and shares its pixels. The key changes whenever
-// the file is replaced or rewritten.
-struct FileKey {
-    dev_t device;
-    ino_t inode;
-    off_t size;
-    std::int64_t mtimeNs;
-    bool operator<(const FileKey& o) const {
-        return std::tie(device, inode, size, mtimeNs) <
-               std::tie(o.device, o.inode, o.size, o.mtimeNs);
-    }
-};
-
+// file of its window again and shares its pixels.
 std::mutex g_cacheMutex;
-std::map<FileKey, std::weak_ptr<const CImageData>> g_cache;
+std::map<CImageFile::Identity, std::weak_ptr<const CImageData>> g_cache;
 
-std::shared_ptr<const CImageData> Cached(const FileKey& key) {
+std::shared_ptr<const CImageData> Cached(const CImageFile::Identity& key) {
     std::lock_guard<std::mutex> lock(g_cacheMutex);
     auto it = g_cache.find(key);
     if (it == g_cache.end())
@@ -58,31 +31,22 @@ std::shared_ptr<const CImageData> Cached(const FileKey& key) {
     return data;
 }
 
-void Remember(const FileKey& key, const std::shared_ptr<const CImageData>& data) {
+void Remember(const CImageFile::Identity& key, const std::shared_ptr<const CImageData>& data) {
     std::lock_guard<std::mutex> lock(g_cacheMutex);
     for (auto it = g_cache.begin(); it != g_cache.end();)
         it = it->second.expired() ? g_cache.erase(it) : std::next(it);
     g_cache[key] = data;
 }
 
-FileFormat SniffFile(const char* path, LoadError& error) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) {
-        error = LoadError::CannotOpen;
-        return FileFormat::Unknown;
-    }
+LoadError Decode(const CImageFile& file, CImageData& data) {
     unsigned char head[8] = {};
-    std::size_t n = std::fread(head, 1, sizeof head, f);
-    std::fclose(f);
-    FileFormat format = SniffFormat(head, n);
-    error = format == FileFormat::Unknown ? LoadError::UnknownFormat : LoadError::None;
-    return format;
-}
-
-LoadError Decode(const char* path, FileFormat format, CImageData& data) {
-    const std::uint64_t limit = MaxPixelBytes();
-    LoadError e = format == FileFormat::Jpeg ? DecodeJpeg(path, limit, data)
-                                             : DecodeTiffOrBmp(path, format, limit, data);
+    const FileFormat format = SniffFormat(head, file.ReadAt(0, head, sizeof head));
+    if (format == FileFormat::Unknown)
+        return LoadError::UnknownFormat;
+    const CLoadLimits limits(CMemoryBound::BytesForLoad(), file.Size());
+    const LoadError e = format == FileFormat::Jpeg   ? DecodeJpeg(file, limits, data)
+                        : format == FileFormat::Tiff ? DecodeTiff(file, limits, data)
+                                                     : DecodeBmp(file, limits, data);
     if (e != LoadError::None)
         return e;
     const int threads =
@@ -125,6 +89,8 @@ CString LoadErrorText(LoadError error) {
             return CString();
         case LoadError::CannotOpen:
             return "画像ファイルを開けません。";
+        case LoadError::SpecialFile:
+            return "パイプやデバイスなど、通常のファイルではないため読み込めません。";
         case LoadError::UnknownFormat:
             return "TIFF、BMP、JPEG のいずれの画像形式でもありません。";
         case LoadError::Unsupported:
@@ -143,35 +109,26 @@ CImage::CImage() = default;
 CImage::~CImage() = default;
 
 int CImage::Load(const char* path, const CLoadOption& /*option*/) {
-    struct stat st {};
-    if (!path || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) {
-        m_lastError = LoadError::CannotOpen;
-        return 0;
-    }
-    const FileKey key{st.st_dev, st.st_ino, st.st_size,
-                      std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-    std::shared_ptr<const CImageData> data = Cached(key);
-    if (!data) {
-        LoadError error = LoadError::None;
-        const FileFormat format = SniffFile(path, error);
-        if (error != LoadError::None) {
-            m_lastError = error;
-            return 0;
-        }
+    CImageFile file;
+    LoadError error = file.Open(path);
+    std::shared_ptr<const CImageData> data;
+    if (error == LoadError::None)
+        data = Cached(file.GetIdentity());
+    if (error == LoadError::None && !data) {
         auto decoded = std::make_shared<CImageData>();
-        error = Decode(path, format, *decoded);
-        if (error != LoadError::None) {
-            m_lastError = error;
-            return 0;
+        error = Decode(file, *decoded);
+        if (error == LoadError::None) {
+            data = decoded;
+            Remember(file.GetIdentity(), data);
         }
-        data = decoded;
-        Remember(key, data);
     }
+    m_lastError = error;
+    if (error != LoadError::None)
+        return 0;
     m_data = data;
     m_nWidth = data->Full().width;
     m_nHeight = data->Full().height;
     m_bHasImage = true;
-    m_lastError = LoadError::None;
     return 1;
 }
 

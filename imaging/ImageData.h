@@ -15,8 +15,10 @@ public:
     std::string format;  // "tiff", "bmp" or "jpeg"
     int dpiX = 72;
     int dpiY = 72;
-    // levels[0] is the image as decoded; levels[k] is halved k times
-    // (grey for bilevel images).
+    // levels[0] is the image as decoded, then the pyramid, each level half
+    // the one before down to 1 × 1. A bilevel image has no level halved once:
+    // its first grey level is quartered (shift 2), and drawing at the zooms
+    // in between averages the bits of level 0.
     std::vector<CPixelLevel> levels;
 
     // Keeps the memory behind levels alive.

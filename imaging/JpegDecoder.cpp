@@ -1,7 +1,10 @@
 // JPEG through libjpeg-turbo's own interface: it reports a premature end of
 // the data, which a viewer for measuring must not pass over, and it decodes
-// straight into the kept pixels without a second full-size copy.
+// straight into the kept pixels without a second full-size copy. What the
+// library holds of its own is bounded too: its working memory by our limits,
+// the scans of a progressive file by number, the saved markers to one.
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -13,18 +16,78 @@
 #include <jpeglib.h>
 
 #include "imaging/Decoders.h"
+#include "imaging/Pyramid.h"
 #include "imaging/Resolution.h"
 
 namespace {
 
+// Encoders write up to a dozen scans; each scan is one more pass over all
+// the blocks of its components, so that a few kilobytes of empty scans could
+// keep the decoder busy for minutes.
+constexpr int kMaxScans = 100;
+
+// The length field of a marker segment is 16 bits.
+constexpr std::size_t kMaxSegmentBytes = 65535;
+
 struct JpegErrors {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
-    bool incomplete = false;  // data ended early or a scan broke off
+    bool incomplete = false;    // data ended early or a scan broke off
+    bool tooManyScans = false;  // more than kMaxScans
+    bool outOfMemory = false;   // the working memory would pass our limits
 };
 
 void OnJpegError(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<JpegErrors*>(cinfo->err)->jump, 1);
+    auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+    // libjpeg keeps no image on disk: arrays beyond max_memory_to_use fail so.
+    if (errors->mgr.msg_code == JERR_NO_BACKING_STORE || errors->mgr.msg_code == JERR_OUT_OF_MEMORY)
+        errors->outOfMemory = true;
+    std::longjmp(errors->jump, 1);
+}
+
+// Called before each row of input is consumed, so a scan beyond the limit
+// stops at its first row.
+void OnJpegProgress(j_common_ptr cinfo) {
+    auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
+        errors->tooManyScans = true;
+        std::longjmp(errors->jump, 1);
+    }
+}
+
+// The first EXIF segment (APP1 starting "Exif\0\0"), the only marker read
+// for its content beyond what libjpeg parses itself.
+struct ExifSegment {
+    std::unique_ptr<unsigned char[]> bytes{new unsigned char[kMaxSegmentBytes]};
+    unsigned int length = 0;
+};
+
+unsigned NextByte(j_decompress_ptr cinfo) {
+    jpeg_source_mgr* src = cinfo->src;
+    // The file source never suspends: at the end it supplies an end marker.
+    if (src->bytes_in_buffer == 0)
+        src->fill_input_buffer(cinfo);
+    --src->bytes_in_buffer;
+    return *src->next_input_byte++;
+}
+
+// Marker processor of APP1: keeps the first EXIF segment and skips the rest,
+// where saving markers would keep every one of them.
+boolean KeepFirstExif(j_decompress_ptr cinfo) {
+    auto* exif = static_cast<ExifSegment*>(cinfo->client_data);
+    const unsigned hi = NextByte(cinfo), lo = NextByte(cinfo);
+    const long length = static_cast<long>(hi << 8 | lo) - 2;
+    if (length <= 0)
+        return TRUE;
+    if (exif->length != 0) {
+        cinfo->src->skip_input_data(cinfo, length);
+        return TRUE;
+    }
+    for (long i = 0; i < length; ++i)
+        exif->bytes[static_cast<std::size_t>(i)] = static_cast<unsigned char>(NextByte(cinfo));
+    if (length > 6 && std::memcmp(exif->bytes.get(), "Exif\0\0", 6) == 0)
+        exif->length = static_cast<unsigned int>(length);
+    return TRUE;
 }
 
 void OnJpegMessage(j_common_ptr cinfo, int level) {
@@ -44,12 +107,15 @@ struct FileCloser {
 };
 
 // The steps that can longjmp hold no C++ objects with destructors.
-bool ReadHeader(j_decompress_ptr cinfo, JpegErrors& errors, std::FILE* file) {
+bool ReadHeader(j_decompress_ptr cinfo, JpegErrors& errors, jpeg_progress_mgr* progress,
+                std::FILE* file) {
     if (setjmp(errors.jump))
         return false;
+    // Creating clears every field but the error handler and the client data.
     jpeg_create_decompress(cinfo);
+    cinfo->progress = progress;
     jpeg_stdio_src(cinfo, file);
-    jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_set_marker_processor(cinfo, JPEG_APP0 + 1, KeepFirstExif);
     return jpeg_read_header(cinfo, TRUE) == JPEG_HEADER_OK;
 }
 
@@ -105,7 +171,7 @@ bool DecodeRows(j_decompress_ptr cinfo, JpegErrors& errors, std::uint8_t* pixels
     return true;
 }
 
-void JfifOrExifDpi(j_decompress_ptr cinfo, CImageData& out) {
+void JfifOrExifDpi(j_decompress_ptr cinfo, const ExifSegment& exif, CImageData& out) {
     int dx = 0, dy = 0;
     // JFIF units: 0 states an aspect ratio only, 1 dots per inch, 2 per centimetre.
     if (cinfo->saw_JFIF_marker && (cinfo->density_unit == 1 || cinfo->density_unit == 2)) {
@@ -117,27 +183,55 @@ void JfifOrExifDpi(j_decompress_ptr cinfo, CImageData& out) {
             return;
         }
     }
-    for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next) {
-        if (m->marker == JPEG_APP0 + 1 && m->data_length > 6 &&
-            std::memcmp(m->data, "Exif\0\0", 6) == 0 &&
-            ReadExifDpi(m->data, m->data_length, out.dpiX, out.dpiY))
-            return;
-    }
-    out.dpiX = out.dpiY = 72;
+    if (exif.length == 0 || !ReadExifDpi(exif.bytes.get(), exif.length, out.dpiX, out.dpiY))
+        out.dpiX = out.dpiY = 72;
 }
 
 struct Decompressor {
     jpeg_decompress_struct cinfo{};
     JpegErrors errors;
+    jpeg_progress_mgr progress{};
+    ExifSegment exif;
     Decompressor() {
         cinfo.err = jpeg_std_error(&errors.mgr);
         errors.mgr.error_exit = OnJpegError;
         errors.mgr.emit_message = OnJpegMessage;
+        progress.progress_monitor = OnJpegProgress;
+        cinfo.client_data = &exif;
     }
     ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
 };
 
+// What libjpeg holds of its own while it decodes: with more than one scan,
+// the coefficients of the whole image (64 of 2 bytes a block), else a few
+// rows of blocks of each component, upsampled and converted.
+std::uint64_t ScratchBytes(j_decompress_ptr cinfo) {
+    std::uint64_t bytes = 0;
+    const bool wholeImage = jpeg_has_multiple_scans(cinfo);
+    for (int c = 0; c < cinfo->num_components; ++c) {
+        const jpeg_component_info& comp = cinfo->comp_info[c];
+        const std::uint64_t blocks =
+            wholeImage
+                ? MultiplyBytes(comp.width_in_blocks, comp.height_in_blocks + comp.v_samp_factor)
+                : MultiplyBytes(comp.width_in_blocks, 4 * comp.v_samp_factor);
+        bytes = AddBytes(bytes, MultiplyBytes(blocks, DCTSIZE2 * sizeof(JCOEF)));
+    }
+    const std::uint64_t rows =
+        MultiplyBytes(cinfo->image_width, 4 * 4 * DCTSIZE * cinfo->max_v_samp_factor);
+    return AddBytes(bytes, rows);
+}
+
+LoadError DecodeError(const Decompressor& d) {
+    if (d.errors.tooManyScans)
+        return LoadError::Unsupported;
+    if (d.errors.outOfMemory)
+        return LoadError::TooLarge;
+    return LoadError::Damaged;
+}
+
 LoadError HeaderError(const Decompressor& d) {
+    if (d.errors.outOfMemory)
+        return LoadError::TooLarge;
     int code = d.errors.mgr.msg_code;
     if (code == JERR_BAD_PRECISION || code == JERR_NOT_COMPILED ||
         code == JERR_CONVERSION_NOTIMPL || code == JERR_BAD_J_COLORSPACE ||
@@ -148,12 +242,12 @@ LoadError HeaderError(const Decompressor& d) {
 
 }  // namespace
 
-LoadError DecodeJpeg(const char* path, std::uint64_t maxPixelBytes, CImageData& out) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
-    if (!file)
+LoadError DecodeJpeg(const CImageFile& file, const CLoadLimits& limits, CImageData& out) {
+    std::unique_ptr<std::FILE, FileCloser> stream(file.OpenStream());
+    if (!stream)
         return LoadError::CannotOpen;
     Decompressor d;
-    if (!ReadHeader(&d.cinfo, d.errors, file.get()))
+    if (!ReadHeader(&d.cinfo, d.errors, &d.progress, stream.get()))
         return HeaderError(d);
     PixelKind kind = PixelKind::Colour;
     if (!ChooseOutput(&d.cinfo, kind))
@@ -163,8 +257,15 @@ LoadError DecodeJpeg(const char* path, std::uint64_t maxPixelBytes, CImageData& 
     if (width == 0 || height == 0)
         return LoadError::Damaged;
     const std::uint64_t bytes = CompactBytes(width, height, bpp);
-    if (bytes > maxPixelBytes)
-        return LoadError::TooLarge;
+    const std::uint64_t scratch = ScratchBytes(&d.cinfo);
+    const LoadError e =
+        limits.Admit(CLoadLimits::PeakBytes(bytes, scratch, 0, PyramidBytes(width, height, kind)));
+    if (e != LoadError::None)
+        return e;
+    // What we counted for libjpeg, and no more: beyond it, it fails instead
+    // of growing (0 would mean no bound at all).
+    d.cinfo.mem->max_memory_to_use =
+        static_cast<long>(std::max<std::uint64_t>(1, limits.MostAdmitted() - bytes));
 
     const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(bytes / height);
     std::shared_ptr<std::uint8_t> pixels(new (std::nothrow) std::uint8_t[bytes],
@@ -175,7 +276,7 @@ LoadError DecodeJpeg(const char* path, std::uint64_t maxPixelBytes, CImageData& 
     if (!pixels || (d.cinfo.out_color_space == JCS_CMYK && !cmyk))
         return LoadError::OutOfMemory;
     if (!DecodeRows(&d.cinfo, d.errors, pixels.get(), stride, cmyk.get()))
-        return LoadError::Damaged;
+        return DecodeError(d);
 
     CPixelLevel level;
     level.kind = kind;
@@ -186,6 +287,6 @@ LoadError DecodeJpeg(const char* path, std::uint64_t maxPixelBytes, CImageData& 
     out.levels.assign(1, level);
     out.owners.assign(1, pixels);
     out.format = "jpeg";
-    JfifOrExifDpi(&d.cinfo, out);
+    JfifOrExifDpi(&d.cinfo, d.exif, out);
     return LoadError::None;
 }

@@ -5,7 +5,8 @@
 
 enum class LoadError {
     None,
-    CannotOpen,     // missing, unreadable, or not a regular file
+    CannotOpen,     // missing, unreadable, or a folder
+    SpecialFile,    // a pipe, a device or a socket: never read, as reading may never end
     UnknownFormat,  // neither TIFF, BMP nor JPEG by content
     Unsupported,    // a kind of one of those formats that no decoder here reads
     Damaged,        // malformed or truncated

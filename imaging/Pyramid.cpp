@@ -5,6 +5,8 @@
 #include <new>
 #include <thread>
 
+#include "imaging/LoadLimits.h"
+
 namespace {
 
 // Runs body(rowBegin, rowEnd) over [0, rows) on up to `threads` threads.
@@ -23,46 +25,55 @@ void ParallelRows(int rows, int threads, const Body& body) {
         t.join();
 }
 
-struct GreyOfBits {
-    // Four output pixels (as one little-endian word) from one byte of each
-    // of two input rows: 2 × 2 bits each, most significant bit first.
-    std::uint32_t quad[65536];
-
-    explicit GreyOfBits(const std::uint8_t ink[2]) {
-        std::uint8_t grey[5];
-        for (int n = 0; n <= 4; ++n)
-            grey[n] = static_cast<std::uint8_t>((ink[0] * (4 - n) + ink[1] * n + 2) / 4);
-        for (int hi = 0; hi < 256; ++hi)
-            for (int lo = 0; lo < 256; ++lo) {
-                std::uint32_t word = 0;
-                for (int j = 0; j < 4; ++j) {
-                    int shift = 6 - 2 * j;
-                    int n = __builtin_popcount((hi >> shift) & 3) +
-                            __builtin_popcount((lo >> shift) & 3);
-                    word |= static_cast<std::uint32_t>(grey[n]) << (8 * j);
-                }
-                quad[hi << 8 | lo] = word;
-            }
-        for (int n = 0; n <= 4; ++n)
-            single[n] = grey[n];
-    }
-    std::uint8_t single[5];
-};
-
 int Bit(const std::uint8_t* row, int x) {
     return (row[x >> 3] >> (7 - (x & 7))) & 1;
 }
 
-void HalveBitsRow(const CPixelLevel& in, const GreyOfBits& table, const std::uint8_t* a,
-                  const std::uint8_t* b, std::uint8_t* out, int outWidth) {
-    const int wholeBytes = in.width / 8;
-    for (int i = 0; i < wholeBytes; ++i) {
-        std::uint32_t word = table.quad[a[i] << 8 | b[i]];
-        std::memcpy(out + 4 * i, &word, 4);
+// The grey of a 4 × 4 block of bits by the number set in it, and the set bits
+// of each half of a byte (the first four bits in the low byte).
+struct GreyOfBlocks {
+    std::uint8_t grey[17];
+    std::uint16_t nibbles[256];
+
+    explicit GreyOfBlocks(const std::uint8_t ink[2]) {
+        for (int n = 0; n <= 16; ++n)
+            grey[n] = static_cast<std::uint8_t>((ink[0] * (16 - n) + ink[1] * n + 8) / 16);
+        for (int b = 0; b < 256; ++b)
+            nibbles[b] = static_cast<std::uint16_t>(__builtin_popcount(b >> 4) |
+                                                    __builtin_popcount(b & 15) << 8);
     }
-    for (int x = wholeBytes * 4; x < outWidth; ++x) {
-        int x0 = 2 * x, x1 = std::min(2 * x + 1, in.width - 1);
-        out[x] = table.single[Bit(a, x0) + Bit(a, x1) + Bit(b, x0) + Bit(b, x1)];
+};
+
+// Which pixels of level 0 a pixel of the quartered level covers along one
+// axis: as if halved twice, so the last pixel of an odd extent counts twice
+// where halving would.
+void QuarterSources(int q, int extent, int at[4]) {
+    const int halved = HalvedExtent(extent);
+    const int a = 2 * q, b = std::min(2 * q + 1, halved - 1);
+    at[0] = 2 * a;
+    at[1] = std::min(2 * a + 1, extent - 1);
+    at[2] = 2 * b;
+    at[3] = std::min(2 * b + 1, extent - 1);
+}
+
+void QuarterBitsRow(const CPixelLevel& in, const GreyOfBlocks& table,
+                    const std::uint8_t* const rows[4], std::uint8_t* out, int outWidth) {
+    // A whole byte holds the columns of two output pixels.
+    const int wholeBytes = in.width / 8;
+    for (int k = 0; k < wholeBytes; ++k) {
+        const unsigned n = table.nibbles[rows[0][k]] + table.nibbles[rows[1][k]] +
+                           table.nibbles[rows[2][k]] + table.nibbles[rows[3][k]];
+        out[2 * k] = table.grey[n & 0xFF];
+        out[2 * k + 1] = table.grey[n >> 8];
+    }
+    for (int x = 2 * wholeBytes; x < outWidth; ++x) {
+        int columns[4];
+        QuarterSources(x, in.width, columns);
+        int n = 0;
+        for (int r = 0; r < 4; ++r)
+            for (int c : columns)
+                n += Bit(rows[r], c);
+        out[x] = table.grey[n];
     }
 }
 
@@ -101,33 +112,56 @@ void HalveColourRow(const CPixelLevel& in, const std::uint8_t* a8, const std::ui
     }
 }
 
+// A level of the given size and kind after `in`, with its pixels allocated;
+// false when memory ran out.
+bool NewLevel(const CPixelLevel& in, int shifts, PixelKind kind, CPixelLevel& out,
+              std::shared_ptr<std::uint8_t>& pixels) {
+    out.kind = kind;
+    out.shift = in.shift + shifts;
+    out.width = in.width;
+    out.height = in.height;
+    for (int i = 0; i < shifts; ++i)
+        out.width = HalvedExtent(out.width), out.height = HalvedExtent(out.height);
+    out.stride = kind == PixelKind::Colour ? std::ptrdiff_t(out.width) * 4 : out.width;
+    const std::size_t bytes = static_cast<std::size_t>(out.stride) * out.height;
+    pixels.reset(new (std::nothrow) std::uint8_t[bytes], std::default_delete<std::uint8_t[]>());
+    out.bits = pixels.get();
+    return pixels != nullptr;
+}
+
+bool AppendQuarterOfBits(CImageData& data, int threads) {
+    const CPixelLevel in = data.levels.back();
+    CPixelLevel out;
+    std::shared_ptr<std::uint8_t> pixels;
+    std::unique_ptr<GreyOfBlocks> table(new (std::nothrow) GreyOfBlocks(in.ink));
+    if (!table || !NewLevel(in, 2, PixelKind::Grey, out, pixels))
+        return false;
+    ParallelRows(out.height, threads, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            int at[4];
+            QuarterSources(y, in.height, at);
+            const std::uint8_t* const rows[4] = {in.Row(at[0]), in.Row(at[1]), in.Row(at[2]),
+                                                 in.Row(at[3])};
+            QuarterBitsRow(in, *table, rows, pixels.get() + y * out.stride, out.width);
+        }
+    });
+    data.levels.push_back(out);
+    data.owners.push_back(std::move(pixels));
+    return true;
+}
+
 bool AppendHalvedLevel(CImageData& data, int threads) {
     const CPixelLevel in = data.levels.back();
     CPixelLevel out;
-    out.kind = in.kind == PixelKind::Colour ? PixelKind::Colour : PixelKind::Grey;
-    out.width = (in.width + 1) / 2;
-    out.height = (in.height + 1) / 2;
-    out.stride = out.kind == PixelKind::Colour ? std::ptrdiff_t(out.width) * 4 : out.width;
-    const std::size_t bytes = static_cast<std::size_t>(out.stride) * out.height;
-    std::shared_ptr<std::uint8_t> pixels(new (std::nothrow) std::uint8_t[bytes],
-                                         std::default_delete<std::uint8_t[]>());
-    if (!pixels)
-        return false;
-    out.bits = pixels.get();
-
-    std::unique_ptr<GreyOfBits> table;
-    if (in.kind == PixelKind::Bilevel)
-        table.reset(new (std::nothrow) GreyOfBits(in.ink));
-    if (in.kind == PixelKind::Bilevel && !table)
+    std::shared_ptr<std::uint8_t> pixels;
+    if (!NewLevel(in, 1, in.kind, out, pixels))
         return false;
     ParallelRows(out.height, threads, [&](int begin, int end) {
         for (int y = begin; y < end; ++y) {
             const std::uint8_t* a = in.Row(2 * y);
             const std::uint8_t* b = in.Row(std::min(2 * y + 1, in.height - 1));
             std::uint8_t* row = pixels.get() + y * out.stride;
-            if (in.kind == PixelKind::Bilevel)
-                HalveBitsRow(in, *table, a, b, row, out.width);
-            else if (in.kind == PixelKind::Grey)
+            if (in.kind == PixelKind::Grey)
                 HalveGreyRow(in, a, b, row, out.width);
             else
                 HalveColourRow(in, a, b, row, out.width);
@@ -138,15 +172,42 @@ bool AppendHalvedLevel(CImageData& data, int threads) {
     return true;
 }
 
+bool IsSmallest(const CPixelLevel& level) {
+    return level.width <= 1 && level.height <= 1;
+}
+
 }  // namespace
 
 bool BuildPyramid(CImageData& data, int threads) {
-    while (data.levels.back().width > 1 || data.levels.back().height > 1) {
-        if (!AppendHalvedLevel(data, threads)) {
-            data.levels.resize(1);
-            data.owners.resize(1);
-            return false;
-        }
+    const CPixelLevel& full = data.Full();
+    bool ok = true;
+    if (full.kind == PixelKind::Bilevel) {
+        // Halved once the image would be 1 × 1 already: nothing to quarter.
+        if (HalvedExtent(full.width) <= 1 && HalvedExtent(full.height) <= 1)
+            return true;
+        ok = AppendQuarterOfBits(data, threads);
     }
-    return true;
+    while (ok && !IsSmallest(data.levels.back()))
+        ok = AppendHalvedLevel(data, threads);
+    if (!ok) {
+        data.levels.resize(1);
+        data.owners.resize(1);
+    }
+    return ok;
+}
+
+std::uint64_t PyramidBytes(std::uint64_t width, std::uint64_t height, PixelKind kind) {
+    auto halve = [](std::uint64_t n) { return (n + 1) / 2; };
+    const std::uint64_t bytesPerPixel = kind == PixelKind::Colour ? 4 : 1;
+    if (kind == PixelKind::Bilevel) {
+        width = halve(width), height = halve(height);
+        if (width <= 1 && height <= 1)
+            return 0;
+    }
+    std::uint64_t total = 0;
+    while (width > 1 || height > 1) {
+        width = halve(width), height = halve(height);
+        total = AddBytes(total, MultiplyBytes(MultiplyBytes(width, height), bytesPerPixel));
+    }
+    return total;
 }

@@ -1,10 +1,23 @@
 #pragma once
-// The pyramid of halved levels that shrinking draws from. Each level averages
-// 2 × 2 pixels of the one before (box filter); the first level of a bilevel
-// image is built straight from its bits as 8-bit grey.
+// The pyramid of reduced levels that shrinking draws from. Each level averages
+// 2 × 2 pixels of the one before (box filter). A bilevel image skips the level
+// halved once, which as 8-bit grey would take twice the bits themselves: its
+// first level is 8-bit grey quartered, each pixel the share of set bits in a
+// block of 4 × 4.
+
+#include <cstdint>
 
 #include "imaging/ImageData.h"
 
 // Appends levels to data until the smallest is 1 × 1. Uses up to `threads`
 // threads; false when memory ran out (data then keeps level 0 only).
 bool BuildPyramid(CImageData& data, int threads);
+
+// Bytes of the levels BuildPyramid appends to a level 0 of this size and kind;
+// saturates instead of overflowing.
+std::uint64_t PyramidBytes(std::uint64_t width, std::uint64_t height, PixelKind kind);
+
+// Pixels along one axis of a level halved once more from one of `extent`.
+inline int HalvedExtent(int extent) {
+    return (extent + 1) / 2;
+}

@@ -5,12 +5,15 @@
 #include <QImage>
 #include <QImageReader>
 
-#include <cstdio>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <memory>
 
 #include "imaging/Decoders.h"
+#include "imaging/Pyramid.h"
 #include "imaging/Resolution.h"
+#include "imaging/TiffLayout.h"
 
 namespace {
 
@@ -91,6 +94,40 @@ PixelKind CompactKind(const QImage& image) {
     }
 }
 
+// True when the compact form is made in the decoded image's own memory.
+bool CompactInPlace(QImage::Format decoded, PixelKind kind) {
+    switch (kind) {
+        case PixelKind::Bilevel:
+            return decoded == QImage::Format_Mono;
+        case PixelKind::Grey:
+            return decoded == QImage::Format_Indexed8 || decoded == QImage::Format_Grayscale8;
+        case PixelKind::Colour:
+            return decoded == QImage::Format_RGB32 || decoded == QImage::Format_ARGB32;
+    }
+    return false;
+}
+
+int KeptBits(PixelKind kind) {
+    return kind == PixelKind::Bilevel ? 1 : kind == PixelKind::Grey ? 8 : 32;
+}
+
+// The peak of decoding a w × h image that the reader delivers in `decoded`
+// format, with scratch bytes of its own, and keeping it as `kind`.
+std::uint64_t QtPeakBytes(std::uint64_t w, std::uint64_t h, QImage::Format decoded, PixelKind kind,
+                          std::uint64_t scratch) {
+    const std::uint64_t bytes = CompactBytes(w, h, DecodedBitsPerPixel(decoded));
+    const std::uint64_t kept =
+        CompactInPlace(decoded, kind) ? 0 : CompactBytes(w, h, KeptBits(kind));
+    return CLoadLimits::PeakBytes(bytes, scratch, kept, PyramidBytes(w, h, kind));
+}
+
+// The kind an image of this format is most likely kept as; an indexed image
+// whose palette has colour is found out after decoding.
+PixelKind LikelyKind(QImage::Format f) {
+    const int bits = CompactBitsPerPixel(f);
+    return bits == 1 ? PixelKind::Bilevel : bits == 8 ? PixelKind::Grey : PixelKind::Colour;
+}
+
 // Converts a decoded image to its compact form; null when memory ran out.
 void MakeCompact(QImage& image, PixelKind kind) {
     const QImage::Format f = image.format();
@@ -130,18 +167,14 @@ std::uint32_t Le(const unsigned char* p, int bytes) {
     return v;
 }
 
-// What Qt's BMP reader passes over: a declared size beyond our bound (it
+// The first bytes of a BMP: file header, then an info header.
+constexpr std::size_t kBmpHeadBytes = 64;
+
+// What Qt's BMP reader passes over: a declared size beyond our limits (it
 // calls that a damaged file) and uncompressed pixel data cut short (it
 // returns the missing rows as black and reports nothing).
-LoadError CheckBmpHeader(const char* path, std::uint64_t maxPixelBytes) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return LoadError::CannotOpen;
-    unsigned char h[34] = {};
-    const std::size_t n = std::fread(h, 1, sizeof h, f);
-    std::fseek(f, 0, SEEK_END);
-    const long fileSize = std::ftell(f);
-    std::fclose(f);
+LoadError CheckBmpHeader(const unsigned char* h, std::size_t n, std::uint64_t fileSize,
+                         const CLoadLimits& limits) {
     const std::uint32_t offset = Le(h + 10, 4), infoSize = Le(h + 14, 4);
     std::uint64_t width, height;
     unsigned bpp, compression = 0;
@@ -164,53 +197,61 @@ LoadError CheckBmpHeader(const char* path, std::uint64_t maxPixelBytes) {
         return LoadError::Unsupported;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         return LoadError::Unsupported;
-    const int keptBits = bpp == 1 ? 1 : bpp <= 8 ? 8 : 32;
-    if (CompactBytes(width, height, keptBits) > maxPixelBytes)
-        return LoadError::TooLarge;
+    const QImage::Format decoded = bpp == 1   ? QImage::Format_Mono
+                                   : bpp <= 8 ? QImage::Format_Indexed8
+                                              : QImage::Format_RGB32;
+    const LoadError e = limits.Admit(QtPeakBytes(width, height, decoded, LikelyKind(decoded), 0));
+    if (e != LoadError::None)
+        return e;
     // 0 uncompressed, 3 and 6 bit fields: rows of fixed size.
     if (compression == 0 || compression == 3 || compression == 6) {
         const std::uint64_t rowBytes = (width * bpp + 31) / 32 * 4;
-        if (bpp == 0 || height == 0 ||
-            static_cast<std::uint64_t>(fileSize) < offset + rowBytes * height)
+        if (height == 0 || fileSize < offset + rowBytes * height)
             return LoadError::Damaged;
     }
     return LoadError::None;
 }
 
-void ReadDpi(const char* path, FileFormat format, CImageData& out) {
-    bool stated = false;
-    if (format == FileFormat::Tiff) {
-        stated = ReadTiffDpi(path, out.dpiX, out.dpiY);
-    } else {
-        unsigned char header[64] = {};
-        if (std::FILE* f = std::fopen(path, "rb")) {
-            size_t n = std::fread(header, 1, sizeof header, f);
-            std::fclose(f);
-            stated = ReadBmpDpi(header, n, out.dpiX, out.dpiY);
+// What a reader keeps of its own while it decodes: Qt's TIFF reader reads
+// 1-bit, 8-bit and 16-bit-a-channel RGB images row by row, the rest through
+// libtiff's RGBA reader, which decodes a strip or tile at a time.
+struct QtScratch {
+    std::uint64_t rowReader = 0;
+    std::uint64_t chunkReader = 0;
+
+    std::uint64_t For(QImage::Format f) const {
+        switch (f) {
+            case QImage::Format_Mono:
+            case QImage::Format_Indexed8:
+            case QImage::Format_Grayscale8:
+            case QImage::Format_RGBX64:
+            case QImage::Format_RGBA64:
+            case QImage::Format_RGBA64_Premultiplied:
+                return rowReader;
+            default:
+                return chunkReader;
         }
     }
-    if (!stated)
-        out.dpiX = out.dpiY = 72;
-}
+};
 
-}  // namespace
-
-LoadError DecodeTiffOrBmp(const char* path, FileFormat format, std::uint64_t maxPixelBytes,
-                          CImageData& out) {
-    if (format == FileFormat::Bmp) {
-        LoadError e = CheckBmpHeader(path, maxPixelBytes);
-        if (e != LoadError::None)
-            return e;
-    }
-    QFile file(QString::fromUtf8(path));
-    if (!file.open(QIODevice::ReadOnly))
+// Decodes with Qt's reader for `qtFormat` ("tiff" or "bmp"). readFailed
+// tells a failure of the reader itself from a refusal of ours.
+LoadError DecodeWithQt(const CImageFile& file, const char* qtFormat, const QtScratch& scratch,
+                       const CLoadLimits& limits, CImageData& out, bool& readFailed) {
+    readFailed = false;
+    QFile device;
+    const int fd = file.Duplicate();
+    if (fd < 0 || !device.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return LoadError::CannotOpen;
+    }
     // libtiff reports every unknown tag and unsupported variant on standard
     // error; a failure reaches the user as our own sentence instead.
     SilenceTiff();
-    QImageReader reader(&file, format == FileFormat::Tiff ? "tiff" : "bmp");
+    QImageReader reader(&device, qtFormat);
     // Qt's own limit counts 32 bits for every pixel and refuses large bilevel
-    // scans; our bound below counts the pixels as we keep them.
+    // scans; our limits count the pixels as we keep them.
     reader.setAllocationLimit(0);
     reader.setAutoTransform(false);
     // Qt's BMP reader states a top-down image's height as negative.
@@ -218,34 +259,61 @@ LoadError DecodeTiffOrBmp(const char* path, FileFormat format, std::uint64_t max
     if (size.isEmpty())
         return reader.canRead() ? LoadError::Damaged : ReaderError(reader.error());
     const QImage::Format decodedFormat = reader.imageFormat();
-    const int bits =
-        std::max(CompactBitsPerPixel(decodedFormat), DecodedBitsPerPixel(decodedFormat));
-    if (CompactBytes(size.width(), size.height(), bits) > maxPixelBytes)
-        return LoadError::TooLarge;
+    LoadError e = limits.Admit(QtPeakBytes(size.width(), size.height(), decodedFormat,
+                                           LikelyKind(decodedFormat), scratch.For(decodedFormat)));
+    if (e != LoadError::None)
+        return e;
 
     auto image = std::make_shared<QImage>();
     if (!reader.read(image.get()) || image->isNull()) {
-        // Qt's TIFF reader handles common layouts only; libtiff's general
-        // reader takes the rest (partial tiles, planar 16-bit, old JPEG, ...).
-        if (format != FileFormat::Tiff)
-            return ReaderError(reader.error());
-        LoadError e = DecodeTiffAsColour(path, maxPixelBytes, out);
-        if (e == LoadError::None)
-            ReadDpi(path, format, out);
-        return e == LoadError::Unsupported ? ReaderError(reader.error()) : e;
+        readFailed = true;
+        return ReaderError(reader.error());
     }
     // An indexed image with a colour palette grows fourfold when made compact.
     const PixelKind kind = CompactKind(*image);
-    const int keptBits = kind == PixelKind::Bilevel ? 1 : kind == PixelKind::Grey ? 8 : 32;
-    if (CompactBytes(image->width(), image->height(), keptBits) > maxPixelBytes)
-        return LoadError::TooLarge;
+    e = limits.Admit(QtPeakBytes(image->width(), image->height(), image->format(), kind, 0));
+    if (e != LoadError::None)
+        return e;
     MakeCompact(*image, kind);
     if (image->isNull())
         return LoadError::OutOfMemory;
 
     out.levels.assign(1, LevelOf(*image, kind));
     out.owners.assign(1, image);
-    out.format = format == FileFormat::Tiff ? "tiff" : "bmp";
-    ReadDpi(path, format, out);
+    out.format = qtFormat;
     return LoadError::None;
+}
+
+}  // namespace
+
+LoadError DecodeBmp(const CImageFile& file, const CLoadLimits& limits, CImageData& out) {
+    unsigned char head[kBmpHeadBytes] = {};
+    const std::size_t n = file.ReadAt(0, head, sizeof head);
+    LoadError e = CheckBmpHeader(head, n, file.Size(), limits);
+    bool readFailed = false;
+    if (e == LoadError::None)
+        e = DecodeWithQt(file, "bmp", QtScratch(), limits, out, readFailed);
+    if (e == LoadError::None && !ReadBmpDpi(head, n, out.dpiX, out.dpiY))
+        out.dpiX = out.dpiY = 72;
+    return e;
+}
+
+LoadError DecodeTiff(const CImageFile& file, const CLoadLimits& limits, CImageData& out) {
+    CTiffLayout layout;
+    LoadError e = layout.Read(file, limits);
+    if (e != LoadError::None)
+        return e;
+    bool readFailed = false;
+    e = DecodeWithQt(file, "tiff",
+                     QtScratch{layout.RowReaderScratch(), layout.ChunkReaderScratch()}, limits, out,
+                     readFailed);
+    if (readFailed) {
+        // Qt's TIFF reader handles common layouts only; libtiff's general
+        // reader takes the rest (partial tiles, planar 16-bit, old JPEG, ...).
+        const LoadError fallback = DecodeTiffAsColour(file, layout, limits, out);
+        e = fallback == LoadError::Unsupported ? e : fallback;
+    }
+    if (e == LoadError::None && !layout.StatedDpi(out.dpiX, out.dpiY))
+        out.dpiX = out.dpiY = 72;
+    return e;
 }

@@ -45,17 +45,12 @@ void SilenceTiff() {
     (void)once;
 }
 
-bool ReadTiffDpi(const char* path, int& dpiX, int& dpiY) {
-    SilenceTiff();
-    TIFF* tif = TIFFOpen(path, "rm");
-    if (!tif)
-        return false;
+bool ReadTiffDpi(TIFF* tif, int& dpiX, int& dpiY) {
     float x = 0, y = 0;
     std::uint16_t unit = RESUNIT_INCH;
     bool hasX = TIFFGetField(tif, TIFFTAG_XRESOLUTION, &x) == 1;
     bool hasY = TIFFGetField(tif, TIFFTAG_YRESOLUTION, &y) == 1;
     TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
-    TIFFClose(tif);
     // Unit "none" states an aspect ratio only.
     if (unit == RESUNIT_NONE)
         return false;

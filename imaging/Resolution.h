@@ -14,8 +14,10 @@ void ResolveDpi(bool hasX, int x, bool hasY, int y, int& dpiX, int& dpiY);
 // every failure is reported through the load result instead.
 void SilenceTiff();
 
-// From the TIFF resolution tags of the first page; false when they state none.
-bool ReadTiffDpi(const char* path, int& dpiX, int& dpiY);
+struct tiff;
+// From the TIFF resolution tags of the page libtiff has open; false when they
+// state none.
+bool ReadTiffDpi(tiff* tif, int& dpiX, int& dpiY);
 // From a BMP's pixels per metre; false when the header states none.
 bool ReadBmpDpi(const unsigned char* header, unsigned long length, int& dpiX, int& dpiY);
 // From EXIF data (the body of an APP1 segment); false when it states none.

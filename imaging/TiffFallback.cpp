@@ -6,35 +6,31 @@
 #include <new>
 
 #include "imaging/Decoders.h"
-#include "imaging/Resolution.h"
+#include "imaging/Pyramid.h"
+#include "imaging/TiffHandle.h"
+#include "imaging/TiffLayout.h"
 
-LoadError DecodeTiffAsColour(const char* path, std::uint64_t maxPixelBytes, CImageData& out) {
-    SilenceTiff();
-    TIFF* tif = TIFFOpen(path, "rm");
-    if (!tif)
-        return LoadError::Damaged;
-    std::uint32_t w = 0, h = 0;
-    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
-    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
-    char message[1024] = {};
-    LoadError e = LoadError::None;
-    if (w == 0 || h == 0 || !TIFFRGBAImageOK(tif, message))
-        e = LoadError::Unsupported;
-    else if (CompactBytes(w, h, 32) > maxPixelBytes)
-        e = LoadError::TooLarge;
-    std::shared_ptr<std::uint32_t> pixels;
-    if (e == LoadError::None) {
-        pixels.reset(new (std::nothrow) std::uint32_t[std::size_t(w) * h],
-                     std::default_delete<std::uint32_t[]>());
-        if (!pixels)
-            e = LoadError::OutOfMemory;
-    }
-    if (e == LoadError::None &&
-        !TIFFReadRGBAImageOriented(tif, w, h, pixels.get(), ORIENTATION_TOPLEFT, 0))
-        e = LoadError::Damaged;
-    TIFFClose(tif);
+LoadError DecodeTiffAsColour(const CImageFile& file, const CTiffLayout& layout,
+                             const CLoadLimits& limits, CImageData& out) {
+    const std::uint32_t w = layout.Width(), h = layout.Height();
+    const std::uint64_t bytes = CompactBytes(w, h, 32);
+    LoadError e = limits.Admit(CLoadLimits::PeakBytes(bytes, layout.ChunkReaderScratch(), 0,
+                                                      PyramidBytes(w, h, PixelKind::Colour)));
     if (e != LoadError::None)
         return e;
+    CTiffHandle handle(file, limits, "rm");
+    TIFF* tif = handle.Get();
+    if (!tif)
+        return handle.Failure();
+    char message[1024] = {};
+    if (!TIFFRGBAImageOK(tif, message))
+        return LoadError::Unsupported;
+    std::shared_ptr<std::uint32_t> pixels(new (std::nothrow) std::uint32_t[std::size_t(w) * h],
+                                          std::default_delete<std::uint32_t[]>());
+    if (!pixels)
+        return LoadError::OutOfMemory;
+    if (!TIFFReadRGBAImageOriented(tif, w, h, pixels.get(), ORIENTATION_TOPLEFT, 0))
+        return handle.Failure();
     // libtiff packs red in the low byte; the levels keep 0x??RRGGBB.
     std::uint32_t* p = pixels.get();
     for (std::size_t i = 0, n = std::size_t(w) * h; i < n; ++i)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "imaging/MemoryBound.h"
 #include "tools/Commands.h"
 
 namespace {
@@ -12,15 +13,19 @@ struct Command {
     const char* name;
     int (*run)(const CommandArgs& args);
     const char* usage;
+    bool loadsImages;  // then an unusable memory bound stops it before it starts
 };
 
 // A new subcommand is one more row here.
 const Command kCommands[] = {
-    {"dump", RunDump, "dump FILE.cld"},
+    {"dump", RunDump, "dump FILE.cld", false},
     {"export", RunExport,
-     "export FILE.cld --unit NAME [--scale N] [--decimals D] [--show-unit] [--dpi X,Y]"},
-    {"info", RunInfo, "info IMAGE"},
+     "export FILE.cld --unit NAME [--scale N] [--decimals D] [--show-unit] [--dpi X,Y]", false},
+    {"info", RunInfo, "info IMAGE", true},
 };
+
+// Exit status of a command refused because of how it was run.
+constexpr int kUsageStatus = 2;
 
 void PrintUsage(std::FILE* to) {
     std::fprintf(to, "usage:\n");
@@ -54,8 +59,16 @@ int main(int argc, char** argv) {
         return Finish(0);
     }
     for (const Command& c : kCommands) {
-        if (!std::strcmp(argv[1], c.name))
-            return Finish(c.run(CommandArgs(argv + 2, argv + argc)));
+        if (std::strcmp(argv[1], c.name))
+            continue;
+        // A script that set the bound wrongly must hear of it rather than
+        // run with some other bound.
+        const CMemoryBound bound = CMemoryBound::OfProcess();
+        if (c.loadsImages && !bound.Problem().empty()) {
+            ReportError(bound.Problem());
+            return kUsageStatus;
+        }
+        return Finish(c.run(CommandArgs(argv + 2, argv + argc)));
     }
     ReportError(std::string("unknown command '") + argv[1] + "'");
     PrintUsage(stderr);

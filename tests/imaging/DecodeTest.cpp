@@ -317,9 +317,9 @@ TEST(DecodeLarge, BilevelPageBeyondQtsOwnLimit) {
         << image.GetLastErrorText().str();
     EXPECT_EQ(image.m_nWidth, 4960);
     EXPECT_EQ(image.m_nHeight, 7016);
-    // Kept at one bit a pixel, with a grey pyramid of 8 bits from half size
-    // down: 4.35 MB + 11.6 MB.
-    EXPECT_LT(image.GetPixelBytes(), 17000000u);
+    // Kept at one bit a pixel, with a grey pyramid of 8 bits from a quarter
+    // down: 4.35 MB + 2.9 MB.
+    EXPECT_LT(image.GetPixelBytes(), 7300000u);
     EXPECT_TRUE(Near(PixelAt(image, 4959, 7015), kBlack, 0));
     EXPECT_TRUE(Near(PixelAt(image, 4958, 7015), kWhite, 0));
 }

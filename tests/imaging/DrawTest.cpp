@@ -42,8 +42,9 @@ class DrawKinds : public testing::TestWithParam<Kind> {};
 TEST_P(DrawKinds, ThinLinesStayVisibleWhenShrunk) {
     TestImage t(GetParam(), 1000, 600, [](int x, int y) { return x == 503 || y == 301; });
     ASSERT_TRUE(t.loaded);
-    // Zoom 0.1, and 0.25 (a power of two, drawn by a path of its own).
-    for (int dw : {100, 250}) {
+    // Zoom 0.1, 0.25 (a power of two, drawn by a path of its own), and 0.3
+    // and 0.4, where a bilevel image keeps no level of its own.
+    for (int dw : {100, 250, 300, 400}) {
         const int dh = dw * 6 / 10, lineX = 503 * dw / 1000, lineY = 301 * dh / 600;
         Frame f(dw, dh);
         t.image.DrawToBuffer(f.buffer, RECT{0, 0, dw, dh}, RECT{0, 0, 1000, 600});
@@ -106,6 +107,34 @@ TEST_P(DrawKinds, EnlargingGivesSharpBlocksWhereTheWindowPutsThem) {
         EXPECT_EQ(f.At(1, 2), 0xFF123456u);
         EXPECT_EQ(f.At(2 + dw, 2), 0xFF123456u);
     }
+}
+
+// A bilevel image keeps fewer reduced levels than a grey one (none halved
+// once, its first grey level quartered straight from the bits); drawn, it
+// must look like a grey copy of the same picture at every zoom, up to
+// rounding, at odd sizes and from any corner.
+TEST(DrawBilevel, LooksLikeItsGreyCopyAtEveryZoom) {
+    const auto black = [](int x, int y) {
+        unsigned h = static_cast<unsigned>(x * 7919 + y * 104729);
+        h ^= h >> 13;
+        return (h * 2654435761u) >> 29 < 3 || x == 101 || y == 58;
+    };
+    TestImage bilevel(Kind::Bilevel, 203, 117, black), grey(Kind::Grey, 203, 117, black);
+    ASSERT_TRUE(bilevel.loaded && grey.loaded);
+    const RECT sources[] = {{0, 0, 203, 117}, {37, 11, 203, 117}, {-9, -4, 150, 90}};
+    for (const RECT& src : sources)
+        for (int percent : {95, 70, 50, 45, 40, 33, 30, 26, 25, 20, 12, 6, 1}) {
+            const int dw = std::max(1, (src.right - src.left) * percent / 100);
+            const int dh = std::max(1, (src.bottom - src.top) * percent / 100);
+            Frame a(dw, dh), b(dw, dh);
+            bilevel.image.DrawToBuffer(a.buffer, RECT{0, 0, dw, dh}, src);
+            grey.image.DrawToBuffer(b.buffer, RECT{0, 0, dw, dh}, src);
+            for (int y = 0; y < dh; ++y)
+                for (int x = 0; x < dw; ++x)
+                    ASSERT_NEAR(Green(a.At(x, y)), Green(b.At(x, y)), 2)
+                        << percent << "% from " << src.left << "," << src.top << " at " << x << ","
+                        << y;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DrawKinds, testing::Values(Kind::Bilevel, Kind::Grey, Kind::Colour),

@@ -31,6 +31,24 @@ private:
     std::string m_path;
 };
 
+// Sets an environment variable (or unsets it, for null) for its lifetime.
+class EnvGuard {
+public:
+    EnvGuard(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name))
+            m_old = old, m_had = true;
+        value ? (void)setenv(name, value, 1) : (void)unsetenv(name);
+    }
+    ~EnvGuard() { m_had ? (void)setenv(m_name, m_old.c_str(), 1) : (void)unsetenv(m_name); }
+    EnvGuard(const EnvGuard&) = delete;
+    EnvGuard& operator=(const EnvGuard&) = delete;
+
+private:
+    const char* m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
 // Runs a shell command in folder dir; true when it succeeded.
 inline bool RunIn(const TempDir& dir, const std::string& command) {
     return std::system(("cd '" + dir.File("") + "' && " + command + " >/dev/null 2>&1").c_str()) ==

@@ -3,25 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include "BmpBuilder.h"
 #include "ImagingTestSupport.h"
+#include "imaging/Decoders.h"
+#include "imaging/Pyramid.h"
 
 namespace {
-
-class EnvGuard {
-public:
-    EnvGuard(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name))
-            m_old = old, m_had = true;
-        setenv(name, value, 1);
-    }
-    ~EnvGuard() { m_had ? (void)setenv(m_name, m_old.c_str(), 1) : (void)unsetenv(m_name); }
-
-private:
-    const char* m_name;
-    std::string m_old;
-    bool m_had = false;
-};
 
 LoadError LoadResult(const std::string& path) {
     CImage image;
@@ -85,21 +77,76 @@ TEST(LoadFailure, EachFailureHasItsReason) {
         EXPECT_EQ(LoadResult(dir.File(whole)), LoadError::None) << whole;
 }
 
-TEST(LoadFailure, BoundCountsPixelsAsKept) {
+TEST(LoadFailure, BoundCountsThePyramid) {
     TempDir dir;
-    // 3000 × 3000: 1.1 MB at 1 bit per pixel, 9 MB as grey, 36 MB as colour.
+    // 3000 × 3000, kept with its pyramid: 1.1 + 0.8 MB at one bit a pixel
+    // (the grey levels start at a quarter), 9 + 3 MB as grey, 36 + 12 MB as
+    // colour.
     ASSERT_TRUE(
         RunIn(dir, "convert -size 3000x3000 xc:white -type Bilevel -compress Group4 g4.tif"));
     ASSERT_TRUE(RunIn(
         dir, "convert -size 3000x3000 xc:white -type Grayscale -depth 8 -compress LZW grey.tif"));
     ASSERT_TRUE(
         RunIn(dir, "convert -size 3000x3000 xc:white -type TrueColor -quality 50 colour.jpg"));
-    EnvGuard bound("MENSORA_MAX_IMAGE_MB", "10");
-    EXPECT_EQ(LoadResult(dir.File("g4.tif")), LoadError::None);
-    EXPECT_EQ(LoadResult(dir.File("grey.tif")), LoadError::None);
-    EXPECT_EQ(LoadResult(dir.File("colour.jpg")), LoadError::TooLarge);
-    EnvGuard smaller("MENSORA_MAX_IMAGE_MB", "1");
-    EXPECT_EQ(LoadResult(dir.File("g4.tif")), LoadError::TooLarge);
+    const struct {
+        const char* file;
+        const char* megabytes;
+        LoadError error;
+    } cases[] = {
+        {"g4.tif", "2", LoadError::None},      {"g4.tif", "1", LoadError::TooLarge},
+        {"grey.tif", "12", LoadError::None},   {"grey.tif", "10", LoadError::TooLarge},
+        {"colour.jpg", "47", LoadError::None}, {"colour.jpg", "40", LoadError::TooLarge},
+    };
+    for (const auto& c : cases) {
+        EnvGuard bound("MENSORA_MAX_IMAGE_MB", c.megabytes);
+        EXPECT_EQ(LoadResult(dir.File(c.file)), c.error) << c.file << " within " << c.megabytes;
+    }
+}
+
+// What Load reports is what the bound checks: the bytes kept, pyramid
+// included, as estimated before decoding, for every kind at awkward sizes.
+TEST(LoadFailure, BoundEstimatesWhatIsKept) {
+    const struct {
+        int bits;
+        PixelKind kind;
+        int keptBits;
+    } kinds[] = {{1, PixelKind::Bilevel, 1}, {8, PixelKind::Grey, 8}, {24, PixelKind::Colour, 32}};
+    for (const auto& k : kinds)
+        for (auto [w, h] :
+             {std::pair{1, 1}, {2, 2}, {3, 1}, {5, 3}, {4, 9}, {203, 117}, {1000, 3}}) {
+            BmpSpec s;
+            s.width = w, s.height = h, s.bitsPerPixel = k.bits;
+            if (k.bits == 1)
+                s.palette = {0xFFFFFF, 0};
+            if (k.bits == 8)
+                for (std::uint32_t i = 0; i < 256; ++i)
+                    s.palette.push_back(i * 0x010101u);
+            s.pixel = [](int x, int y) { return static_cast<std::uint32_t>((x + y) % 2); };
+            TempDir dir;
+            WriteBytes(dir.File("in.bmp"), MakeBmp(s));
+            CImage image;
+            ASSERT_NE(image.Load(dir.File("in.bmp").c_str(), CLoadOption()), 0);
+            EXPECT_EQ(image.GetPixelBytes(),
+                      CompactBytes(w, h, k.keptBits) + PyramidBytes(w, h, k.kind))
+                << k.bits << " bits, " << w << " x " << h;
+        }
+}
+
+// A pipe without a writer would block an ordinary open forever; no special
+// file is read, whatever links to it.
+TEST(LoadFailure, SpecialFilesAreRefusedAtOnce) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(symlink(dir.File("pipe").c_str(), dir.File("link-to-pipe").c_str()), 0);
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", dir.File("socket").c_str());
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    for (const std::string& path :
+         {dir.File("pipe"), dir.File("link-to-pipe"), dir.File("socket"), std::string("/dev/zero")})
+        EXPECT_EQ(LoadResult(path), LoadError::SpecialFile) << path;
+    close(listening);
 }
 
 TEST(LoadFailure, FailedLoadKeepsThePreviousImage) {

@@ -1,0 +1,33 @@
+#pragma once
+// CTiffHandle: libtiff reading one of our image files, with no single
+// allocation beyond what the load's limits could admit, and its messages
+// kept to itself: a failure reaches the user as our own sentence.
+
+#include <cstdarg>
+
+#include "imaging/ImageFile.h"
+#include "imaging/LoadError.h"
+#include "imaging/LoadLimits.h"
+
+struct tiff;
+
+class CTiffHandle {
+public:
+    // mode as TIFFOpen's, starting with "r".
+    CTiffHandle(const CImageFile& file, const CLoadLimits& limits, const char* mode);
+    ~CTiffHandle();
+    CTiffHandle(const CTiffHandle&) = delete;
+    CTiffHandle& operator=(const CTiffHandle&) = delete;
+
+    // Null when libtiff could not read the first page.
+    tiff* Get() const { return m_tif; }
+    // Why libtiff failed: TooLarge when it refused an allocation beyond the
+    // limit, else Damaged.
+    LoadError Failure() const;
+
+private:
+    static int OnError(tiff*, void* self, const char*, const char* format, va_list);
+
+    tiff* m_tif = nullptr;
+    bool m_refusedAllocation = false;
+};
