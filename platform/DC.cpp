@@ -203,9 +203,8 @@ bool CDC::LineTo(int x, int y) {
     if (!m_hDC) {
         return false;
     }
-    const POINT points[2] = {m_hDC->attr.pos, POINT{x, y}};
-    StrokePolyline(m_hDC, points, 2);
-    m_hDC->attr.pos = points[1];
+    StrokeLine(m_hDC, m_hDC->attr.pos, POINT{x, y});
+    m_hDC->attr.pos = POINT{x, y};
     return true;
 }
 

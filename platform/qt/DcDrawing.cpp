@@ -96,11 +96,11 @@ OnePixelPen OnePixelPenOf(const DcAttributes& a) {
 // Visits every pixel of the polyline inside clip (device pixels) with the
 // colour it takes; the dash pattern runs on across the corners.
 template <typename Visit>
-void ForEachPolylinePixel(const POINT* points, int count, const QRect& clip,
+void ForEachPolylinePixel(const QPoint* points, int count, const QRect& clip,
                           const OnePixelPen& pen, Visit visit) {
     if (pen.period == 0) {
         for (int k = 0; k + 1 < count; ++k) {
-            RasteriseLine(ToQPoint(points[k]), ToQPoint(points[k + 1]), clip,
+            RasteriseLine(points[k], points[k + 1], clip,
                           [&](int x, int y, std::int64_t) { visit(x, y, pen.on); });
         }
         return;
@@ -118,8 +118,7 @@ void ForEachPolylinePixel(const POINT* points, int count, const QRect& clip,
             return place;
         };
         const std::int64_t steps =
-            RasteriseLine(ToQPoint(points[k]), ToQPoint(points[k + 1]), clip,
-                          [&](int x, int y, std::int64_t i) {
+            RasteriseLine(points[k], points[k + 1], clip, [&](int x, int y, std::int64_t i) {
                 if (placeOf(i) < pen.onSteps) {
                     visit(x, y, pen.on);
                 } else if (pen.paintsOff) {
@@ -147,7 +146,7 @@ QImage* DirectPixels(HDC h) {
     }
 }
 
-void StrokeIntoPixels(QImage& image, const POINT* points, int count, const OnePixelPen& pen) {
+void StrokeIntoPixels(QImage& image, const QPoint* points, int count, const OnePixelPen& pen) {
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     ForEachPolylinePixel(points, count, image.rect(), pen, [&](int x, int y, QRgb rgb) {
@@ -157,7 +156,7 @@ void StrokeIntoPixels(QImage& image, const POINT* points, int count, const OnePi
 
 // The same pixels through a painter whose pixels are out of reach: gathered
 // per colour and set as points, which the painter does not smooth or extend.
-void StrokeThroughPainter(QPainter& p, const POINT* points, int count, const OnePixelPen& pen) {
+void StrokeThroughPainter(QPainter& p, const QPoint* points, int count, const OnePixelPen& pen) {
     const QPaintDevice* device = p.device();
     QRect clip = device ? QRect(0, 0, device->width(), device->height()) : QRect();
     if (p.hasClipping()) {
@@ -179,16 +178,7 @@ void StrokeThroughPainter(QPainter& p, const POINT* points, int count, const One
 }
 
 // Wide pens keep the painter's stroker, with round ends and mitred corners.
-void StrokeWide(QPainter& p, const POINT* devicePoints, int count, const DcAttributes& a) {
-    // Polylines are short (markers, ruler bodies): a small local copy is cheap.
-    QPoint local[16];
-    std::vector<QPoint> heap;
-    QPoint* points = local;
-    if (count > 16) {
-        heap.resize(static_cast<size_t>(count));
-        points = heap.data();
-    }
-    std::transform(devicePoints, devicePoints + count, points, ToQPoint);
+void StrokeWide(QPainter& p, const QPoint* points, int count, const DcAttributes& a) {
     p.setBrush(Qt::NoBrush);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (a.nPenStyle != PS_SOLID && a.nBkMode == OPAQUE) {
@@ -205,7 +195,7 @@ void StrokeWide(QPainter& p, const POINT* devicePoints, int count, const DcAttri
 // Draws the segments of a polyline with the DC's pen. One-pixel pens are
 // rasterised here, so that every segment covers its first point and leaves
 // out its last in every direction, on every kind of device context.
-void Stroke(HDC h, const POINT* points, int count) {
+void Stroke(HDC h, const QPoint* points, int count) {
     const DcAttributes& a = h->attr;
     if (a.nPenStyle == PS_NULL || count < 2) {
         return;
@@ -310,7 +300,21 @@ void ForEachFocusPixel(const RECT& rc, Visit visit) {
 }  // namespace
 
 void StrokePolyline(HDC h, const POINT* points, int count) {
-    Stroke(h, points, count);
+    // Polylines are short (markers, ruler bodies): a small local copy is cheap.
+    QPoint local[16];
+    std::vector<QPoint> heap;
+    QPoint* copy = local;
+    if (count > 16) {
+        heap.resize(static_cast<size_t>(count));
+        copy = heap.data();
+    }
+    std::transform(points, points + count, copy, ToQPoint);
+    Stroke(h, copy, count);
+}
+
+void StrokeLine(HDC h, POINT from, POINT to) {
+    const QPoint points[2] = {ToQPoint(from), ToQPoint(to)};
+    Stroke(h, points, 2);
 }
 
 int TextWidth(const std::string& utf8) {

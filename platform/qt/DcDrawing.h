@@ -18,6 +18,9 @@ void EndPainting(HDC h);
 // The segments of a polyline with the DC's pen: each covers its first point
 // and leaves out its last.
 void StrokePolyline(HDC h, const POINT* points, int count);
+// One such segment; apart from the polyline, so that the line drawing of the
+// pen can be compiled for exactly two points.
+void StrokeLine(HDC h, POINT from, POINT to);
 
 // The device contexts' one font: the advance of a UTF-8 text, and the height
 // of a line, in pixels.
