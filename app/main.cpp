@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/ViewerApp.h"
+#include "platform/Resources.h"
+#include "res/ResourceTables.h"
 
 namespace {
 CViewerApp theApp;
@@ -15,5 +17,6 @@ int main(int argc, char** argv) {
     // the user chose stays.
     if (CViewerApp::EndsWithoutWindow(std::vector<CString>(argv + 1, argv + argc)))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    RegisterResources(res::Tables());
     return AfxWinMain(argc, argv);
 }

@@ -20,8 +20,10 @@
 
 #include "bench/BenchInputs.h"
 #include "model/ImageRecord.h"
+#include "platform/Resources.h"
 #include "platform/WinApp.h"
 #include "platform/Wnd.h"
+#include "res/ResourceTables.h"
 #include "view/ImageWnd.h"
 
 namespace {
@@ -164,6 +166,7 @@ BENCHMARK(PointerMove)
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     AfxStartPlatform(argc, argv);
+    RegisterResources(res::Tables());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

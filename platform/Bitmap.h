@@ -1,6 +1,6 @@
 #pragma once
 // A bitmap: the frame a memory device context draws into, or a picture loaded
-// from the resources in res/.
+// from the registered pictures.
 
 #include <memory>
 
@@ -29,7 +29,7 @@ public:
     // False when a side is negative, the pixels would pass 2 GiB or the memory
     // cannot be had.
     bool CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
-    // A picture of res/ by id; false when the id names none.
+    // A registered picture by id; false when the id names none.
     bool LoadBitmap(UINT nID, UINT nLoadFlags = 0);
     bool DeleteObject();
     bool IsCreated() const { return m_pData != nullptr; }

@@ -1,18 +1,21 @@
 #include "platform/Dialog.h"
 
-#include <QEventLoop>
-#include <QMenuBar>
-#include <QWidget>
+#include <algorithm>
+#include <vector>
 
 #include "platform/DataExchange.h"
 #include "platform/DialogTemplate.h"
 #include "platform/Keys.h"
 #include "platform/Menu.h"
 #include "platform/System.h"
+#include "platform/Resources.h"
 #include "platform/WinApp.h"
-#include "platform/qt/Core.h"
-#include "platform/qt/WindowWidgets.h"
-#include "res/DialogTemplates.h"
+#include "platform/qt/Dispatch.h"
+#include "platform/qt/FocusAndCapture.h"
+#include "platform/qt/Handles.h"
+#include "platform/qt/RunLoop.h"
+#include "platform/qt/TemplateControls.h"
+#include "platform/qt/WindowSurface.h"
 
 using namespace platform_qt;
 
@@ -26,7 +29,7 @@ CDialog::~CDialog() = default;
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
     m_nIDTemplate = nIDTemplate;
     m_pParentWnd = pParentWnd;
-    const DialogTemplate* dialogTemplate = res::FindDialogTemplate(nIDTemplate);
+    const DialogTemplate* dialogTemplate = RegisteredDialogTemplate(nIDTemplate);
     return dialogTemplate ? CreateFromTemplate(*dialogTemplate, pParentWnd) : FALSE;
 }
 
@@ -58,18 +61,14 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& dialogTemplate, CWnd* pPa
     const DWORD style = dialogTemplate.style & ~WS_VISIBLE;
     const UINT menuId = dialogTemplate.menuId;
     SetCreateHook([this, &dialogTemplate, menuId, cx, cy, child](HWND created) {
-        created->font = DialogFont(dialogTemplate.fontName, dialogTemplate.pointSize);
-        created->widget->setFont(created->font);
+        SetWindowFont(created, dialogTemplate.fontName, dialogTemplate.pointSize);
         created->hasBackground = true;
         created->background = GetSysColor(COLOR_BTNFACE);
         if (menuId)
             SetMenu(menuId);
-        if (!child) {
-            // The client keeps the template's size below the menu bar.
-            auto* frame = static_cast<FrameWidget*>(FrameOf(created));
-            frame->resize(cx, cy + frame->MenuBarHeight());
-            frame->LayoutChildren();
-        }
+        // The client keeps the template's size below the menu bar.
+        if (!child)
+            FitFrameToClient(created, cx, cy);
     });
     const BOOL created = CreateEx(dialogTemplate.exStyle, dialogTemplate.caption,
                                   style | WS_CLIPCHILDREN, x, y, cx, cy, pParentWnd, 0);
@@ -95,12 +94,12 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& dialogTemplate, CWnd* pPa
 }
 
 void CDialog::CreateControls(const DialogTemplate& dialogTemplate) {
-    RegisterStandardControlsOnce();
     const DialogBaseUnits units = GetDialogBaseUnits(dialogTemplate);
     for (const DialogItemTemplate& item : dialogTemplate.items) {
-        const QRect rect(DialogUnitsToPixelsX(item.x, units), DialogUnitsToPixelsY(item.y, units),
-                         DialogUnitsToPixelsX(item.cx, units),
-                         DialogUnitsToPixelsY(item.cy, units));
+        const int x = DialogUnitsToPixelsX(item.x, units);
+        const int y = DialogUnitsToPixelsY(item.y, units);
+        const RECT rect{x, y, x + DialogUnitsToPixelsX(item.cx, units),
+                        y + DialogUnitsToPixelsY(item.cy, units)};
         MakeTemplateControl(item, this, rect);
         if (!IsLive(m_hWnd))
             return;
@@ -110,7 +109,7 @@ void CDialog::CreateControls(const DialogTemplate& dialogTemplate) {
 // ---- modal run ----------------------------------------------------------------
 
 INT_PTR CDialog::DoModal() {
-    const DialogTemplate* dialogTemplate = res::FindDialogTemplate(m_nIDTemplate);
+    const DialogTemplate* dialogTemplate = RegisteredDialogTemplate(m_nIDTemplate);
     if (!dialogTemplate || m_hWnd)
         return -1;
     CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
@@ -126,13 +125,13 @@ INT_PTR CDialog::DoModal() {
     m_bModal = true;
     m_bEnded = false;
     m_nModalResult = -1;
-    QEventLoop loop;
+    RunLoop loop;
     if (CreateFromTemplate(*dialogTemplate, parent)) {
         if (!m_bEnded) {
             if (!IsWindowVisible())
                 ShowWindow(SW_SHOWNORMAL);
             m_pLoop = &loop;
-            loop.exec();
+            loop.Exec();
             m_pLoop = nullptr;
         }
     }
@@ -153,7 +152,7 @@ void CDialog::EndDialog(int nResult) {
     if (m_hWnd)
         ShowWindow(SW_HIDE);
     if (m_pLoop)
-        static_cast<QEventLoop*>(m_pLoop)->exit(nResult);
+        static_cast<RunLoop*>(m_pLoop)->Exit(nResult);
 }
 
 // ---- handlers -------------------------------------------------------------------
@@ -205,7 +204,7 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // A modal dialog destroyed without EndDialog still ends its loop.
     if (message == WM_DESTROY && m_pLoop && !m_bEnded) {
         m_bEnded = true;
-        static_cast<QEventLoop*>(m_pLoop)->exit(-1);
+        static_cast<RunLoop*>(m_pLoop)->Exit(-1);
     }
     return CWnd::WindowProc(message, wParam, lParam);
 }
@@ -314,7 +313,7 @@ void CDialog::PrevDlgCtrl() {
 }
 
 void CDialog::MapDialogRect(RECT& rect) const {
-    const DialogTemplate* dialogTemplate = res::FindDialogTemplate(m_nIDTemplate);
+    const DialogTemplate* dialogTemplate = RegisteredDialogTemplate(m_nIDTemplate);
     DialogTemplate fallback;
     const DialogBaseUnits units = GetDialogBaseUnits(dialogTemplate ? *dialogTemplate : fallback);
     rect.left = DialogUnitsToPixelsX(rect.left, units);

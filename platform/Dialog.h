@@ -1,5 +1,5 @@
 #pragma once
-// CDialog: a window built from a dialog template of res/, modal (DoModal,
+// CDialog: a window built from a registered dialog template, modal (DoModal,
 // which runs a nested message loop until EndDialog) or modeless (Create,
 // hidden unless the template says WS_VISIBLE; EndDialog then only hides it).
 

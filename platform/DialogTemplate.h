@@ -1,7 +1,8 @@
 #pragma once
 // A dialog template as data: the dialog's styles, its size and position in
-// dialog units, its caption and font, and its controls. res/ holds one such
-// table per dialog; CDialog builds its window from it.
+// dialog units, its caption and font, and its controls. The program holds
+// one such table per dialog and registers it (platform/Resources.h); CDialog
+// builds its window from it.
 
 #include <vector>
 

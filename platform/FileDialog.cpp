@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "platform/MessageBox.h"
+#include "platform/qt/PlatformState.h"
 
 namespace {
 
 FileDialogHandler& Handler() {
-    static FileDialogHandler handler;
-    return handler;
+    return platform_qt::State().fileDialogHandler;
 }
 
 int LastSlash(const CString& path) {

@@ -1,49 +1,28 @@
 #include "platform/Menu.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
 #include <memory>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "platform/MenuTemplate.h"
+#include "platform/Resources.h"
 #include "platform/Wnd.h"
-#include "platform/qt/Core.h"
-#include "platform/qt/WindowWidgets.h"
-#include "res/Menus.h"
+#include "platform/qt/Handles.h"
+#include "platform/qt/MenuHandle.h"
+#include "platform/qt/MenuWidgets.h"
+#include "platform/qt/PlatformState.h"
 
 using namespace platform_qt;
 
-struct MenuItem {
-    CString text;
-    UINT id = 0;
-    UINT flags = 0;  // MF_CHECKED, MF_GRAYED, MF_DISABLED, MF_SEPARATOR, MF_DEFAULT
-    HMENU popup = nullptr;
-};
-
-// A menu belongs to exactly one of: the CMenu that created or loaded it, the
-// menu it is a popup of, or the window it is the menu bar or system menu of.
-// Whoever holds it frees it, popups with it; a freed menu unhooks itself, so
-// that no holder keeps its address.
-struct HMENU__ {
-    std::vector<MenuItem> items;
-    CMenu wrapper;            // what FromHandle returns; it does not own the menu
-    CMenu* object = nullptr;  // the CMenu whose m_hMenu names it (owning or not)
-    HMENU parent = nullptr;   // the menu it is a popup of
-    HWND window = nullptr;    // the window it is the menu bar or system menu of
-};
+bool platform_qt::IsMenu(HMENU menu) {
+    return menu && State().liveMenus.count(menu) != 0;
+}
 
 namespace {
 
 std::unordered_set<HMENU>& LiveMenus() {
-    static std::unordered_set<HMENU> menus;
-    return menus;
-}
-
-bool IsMenu(HMENU menu) {
-    return menu && LiveMenus().count(menu) != 0;
+    return State().liveMenus;
 }
 
 HMENU NewMenu() {
@@ -137,61 +116,8 @@ UINT StateOf(const MenuItem& item) {
            (MF_CHECKED | MF_GRAYED | MF_DISABLED | MF_SEPARATOR | MF_POPUP | MF_DEFAULT);
 }
 
-// ---- Qt menus -------------------------------------------------------------
-
-void FillQMenu(QMenu* qmenu, HMENU menu, UINT* chosen);
-
-void AddItem(QMenu* qmenu, const MenuItem& item, UINT* chosen) {
-    if (item.flags & MF_SEPARATOR) {
-        qmenu->addSeparator();
-        return;
-    }
-    const QString text = QString::fromUtf8(item.text.GetString());
-    if (item.popup) {
-        QMenu* sub = qmenu->addMenu(text);
-        FillQMenu(sub, item.popup, chosen);
-        sub->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
-        return;
-    }
-    QAction* action = qmenu->addAction(text);
-    action->setCheckable((item.flags & MF_CHECKED) != 0);
-    action->setChecked((item.flags & MF_CHECKED) != 0);
-    action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
-    if (item.flags & MF_DEFAULT) {
-        QFont bold = action->font();
-        bold.setBold(true);
-        action->setFont(bold);
-    }
-    const UINT id = item.id;
-    QObject::connect(action, &QAction::triggered, [chosen, id] { *chosen = id; });
-}
-
-void FillQMenu(QMenu* qmenu, HMENU menu, UINT* chosen) {
-    for (const MenuItem& item : menu->items)
-        AddItem(qmenu, item, chosen);
-}
-
-UINT RunQtMenu(HMENU menu, int x, int y, UINT flags) {
-    UINT chosen = 0;
-    QMenu qmenu;
-    FillQMenu(&qmenu, menu, &chosen);
-    const QSize size = qmenu.sizeHint();
-    QPoint at(x, y);
-    if (flags & TPM_RIGHTALIGN)
-        at.rx() -= size.width();
-    if (flags & TPM_CENTERALIGN)
-        at.rx() -= size.width() / 2;
-    if (flags & TPM_BOTTOMALIGN)
-        at.ry() -= size.height();
-    if (flags & TPM_VCENTERALIGN)
-        at.ry() -= size.height() / 2;
-    qmenu.exec(at);
-    return chosen;
-}
-
 PopupMenuHandler& Handler() {
-    static PopupMenuHandler handler;
-    return handler;
+    return State().popupMenuHandler;
 }
 
 }  // namespace
@@ -221,7 +147,7 @@ CMenu* CMenu::FromHandle(HMENU hMenu) {
 }
 
 BOOL CMenu::LoadMenu(UINT menuId) {
-    const MenuTemplate* t = res::FindMenuTemplate(menuId);
+    const MenuTemplate* t = RegisteredMenuTemplate(menuId);
     if (!t || m_hMenu)
         return FALSE;
     Own(BuildMenu(t->items));
@@ -355,7 +281,7 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pOwner) {
     if (!IsMenu(menu))
         return FALSE;
     PopupMenuHandler handler = Handler();
-    const UINT chosen = handler ? handler(menu->wrapper, x, y) : RunQtMenu(menu, x, y, nFlags);
+    const UINT chosen = handler ? handler(menu->wrapper, x, y) : RunPopupMenu(menu, x, y, nFlags);
     if (chosen == 0)
         return FALSE;
     if (nFlags & TPM_RETURNCMD)
@@ -369,62 +295,6 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pOwner) {
 
 // ---- the menus of a window ------------------------------------------------------------
 
-// The popup at pos of hwnd's menu bar; nullptr when there is none.
-static HMENU PopupOfMenuBar(HWND hwnd, size_t pos) {
-    if (!IsLive(hwnd) || !IsMenu(hwnd->menu) || pos >= hwnd->menu->items.size())
-        return nullptr;
-    return hwnd->menu->items[pos].popup;
-}
-
-static void RebuildMenuBar(HWND hwnd) {
-    auto* frame = dynamic_cast<FrameWidget*>(FrameOf(hwnd));
-    if (!frame)
-        return;
-    if (!IsMenu(hwnd->menu)) {
-        frame->SetMenuBar(nullptr);
-        return;
-    }
-    auto* bar = new QMenuBar;
-    const std::vector<MenuItem>& items = hwnd->menu->items;
-    for (size_t pos = 0; pos < items.size(); ++pos) {
-        if (!items[pos].popup)
-            continue;
-        QMenu* qmenu = bar->addMenu(QString::fromUtf8(items[pos].text.GetString()));
-        // The popup is built afresh each time, after the window has set its checks.
-        // It is looked up then: the menu may have been replaced or destroyed since.
-        QObject::connect(qmenu, &QMenu::aboutToShow, [qmenu, pos, hwnd] {
-            qmenu->clear();
-            HMENU popup = PopupOfMenuBar(hwnd, pos);
-            if (!popup)
-                return;
-            Dispatch(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
-            // The window may have replaced its menu or gone meanwhile.
-            if (PopupOfMenuBar(hwnd, pos) != popup)
-                return;
-            static UINT ignored = 0;
-            for (const MenuItem& sub : popup->items) {
-                if (sub.popup || (sub.flags & MF_SEPARATOR)) {
-                    AddItem(qmenu, sub, &ignored);
-                    continue;
-                }
-                QAction* action = qmenu->addAction(QString::fromUtf8(sub.text.GetString()));
-                action->setCheckable((sub.flags & MF_CHECKED) != 0);
-                action->setChecked((sub.flags & MF_CHECKED) != 0);
-                action->setEnabled(!(sub.flags & (MF_GRAYED | MF_DISABLED)));
-                const UINT id = sub.id;
-                QObject::connect(action, &QAction::triggered, [hwnd, id] {
-                    PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
-                });
-            }
-        });
-    }
-    const QSize client = hwnd->widget ? hwnd->widget->size() : QSize();
-    frame->SetMenuBar(bar);
-    // The client area keeps its size; the frame grows by the bar.
-    frame->resize(client.width(), client.height() + frame->MenuBarHeight());
-    frame->LayoutChildren();
-}
-
 CMenu* CWnd::GetMenu() const {
     return IsLive(m_hWnd) ? CMenu::FromHandle(m_hWnd->menu) : nullptr;
 }
@@ -432,7 +302,7 @@ CMenu* CWnd::GetMenu() const {
 BOOL CWnd::SetMenu(UINT menuId) {
     if (!IsTopLevel(m_hWnd))
         return FALSE;
-    const MenuTemplate* t = res::FindMenuTemplate(menuId);
+    const MenuTemplate* t = RegisteredMenuTemplate(menuId);
     if (!t)
         return FALSE;
     FreeMenu(m_hWnd->menu);

@@ -1,7 +1,7 @@
 #pragma once
-// CMenu: a menu loaded from res/ or built at run time, with check marks,
-// enabling and a default item; a popup tracked at a point sends the chosen
-// command to its owner as WM_COMMAND.
+// CMenu: a menu loaded from a registered template or built at run time,
+// with check marks, enabling and a default item; a popup tracked at a point
+// sends the chosen command to its owner as WM_COMMAND.
 
 #include <functional>
 

@@ -5,6 +5,7 @@
 
 #include "platform/Brush.h"
 #include "platform/System.h"
+#include "platform/qt/PlatformState.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ COLORREF GetSysColor(int nIndex) {
 }
 
 CBrush* GetSysColorBrush(int nIndex) {
-    static std::map<int, CBrush> brushes;
+    auto& brushes = platform_qt::State().sysColorBrushes;
     auto it = brushes.find(nIndex);
     if (it == brushes.end()) {
         it = brushes.emplace(nIndex, CBrush(GetSysColor(nIndex))).first;

@@ -2,20 +2,21 @@
 #include "platform/System.h"
 
 #include <unistd.h>
-#include <QGuiApplication>
-#include <QScreen>
+
 #include <chrono>
 #include <climits>
 #include <thread>
+
+#include "platform/qt/WindowSurface.h"
 
 int GetSystemMetrics(int index) {
     switch (index) {
         case SM_CXSCREEN:
         case SM_CYSCREEN: {
-            QScreen* screen = QGuiApplication::primaryScreen();
-            if (!screen)
+            RECT screen;
+            if (!platform_qt::PrimaryScreenRect(screen))
                 return 0;
-            return index == SM_CXSCREEN ? screen->geometry().width() : screen->geometry().height();
+            return index == SM_CXSCREEN ? screen.right - screen.left : screen.bottom - screen.top;
         }
         case SM_CXBORDER:
         case SM_CYBORDER:

@@ -1,22 +1,18 @@
 #include "platform/WinApp.h"
 
-#include <QApplication>
-#include <QEventLoop>
 #include <clocale>
 #include <cstring>
 #include <vector>
 
 #include "platform/Wnd.h"
-#include "platform/qt/Core.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Dispatch.h"
+#include "platform/qt/PlatformState.h"
+#include "platform/qt/RunLoop.h"
+
+using platform_qt::State;
 
 namespace {
-
-CWinApp* g_app = nullptr;
-
-std::vector<QEventLoop*>& RunLoops() {
-    static std::vector<QEventLoop*> loops;
-    return loops;
-}
 
 bool EqualsNoCase(const char* a, const char* b) {
     return CString(a).CompareNoCase(b) == 0;
@@ -44,12 +40,12 @@ void CCommandLineInfo::ParseParam(const char* param, BOOL bFlag, BOOL) {
 // ---- application object ----------------------------------------------------------
 
 CWinApp::CWinApp() {
-    g_app = this;
+    State().app = this;
 }
 
 CWinApp::~CWinApp() {
-    if (g_app == this)
-        g_app = nullptr;
+    if (State().app == this)
+        State().app = nullptr;
 }
 
 BOOL CWinApp::InitInstance() {
@@ -61,10 +57,10 @@ int CWinApp::ExitInstance() {
 }
 
 int CWinApp::Run() {
-    QEventLoop loop;
-    RunLoops().push_back(&loop);
-    const int code = loop.exec();
-    RunLoops().pop_back();
+    platform_qt::RunLoop loop;
+    State().runLoops.push_back(&loop);
+    const int code = loop.Exec();
+    State().runLoops.pop_back();
     return code;
 }
 
@@ -87,30 +83,23 @@ void ParseCommandLineArguments(const std::vector<CString>& args, CCommandLineInf
 }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
-    std::vector<CString> args;
-    const QStringList all = QCoreApplication::arguments();
-    for (int i = 1; i < all.size(); ++i)
-        args.emplace_back(all[i].toStdString());
-    ParseCommandLineArguments(args, info);
+    ParseCommandLineArguments(platform_qt::ApplicationArguments(), info);
 }
 
 CWinApp* AfxGetApp() {
-    return g_app;
+    return State().app;
 }
 
 CWnd* AfxGetMainWnd() {
-    CWnd* main = g_app ? g_app->m_pMainWnd : nullptr;
+    CWinApp* app = State().app;
+    CWnd* main = app ? app->m_pMainWnd : nullptr;
     return main && IsWindow(main->GetSafeHwnd()) ? main : nullptr;
 }
 
 // ---- start and run ------------------------------------------------------------------
 
 void AfxStartPlatform(int& argc, char** argv) {
-    if (!QApplication::instance())
-        new platform_qt::PlatformApplication(argc, argv);
-    // Windows end when their owners say so: a hidden panel with a closing
-    // message box is no reason to leave every message loop.
-    QApplication::setQuitOnLastWindowClosed(false);
+    platform_qt::StartApplication(argc, argv);
     // Qt sets the numeric locale from the environment; the file formats and
     // the labels are written with "%f" and need the point.
     std::setlocale(LC_NUMERIC, "C");
@@ -122,10 +111,16 @@ int AfxWinMain(int argc, char** argv) {
     CWinApp* app = AfxGetApp();
     if (!app)
         return 1;
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
-    app->m_strCmdLine = args.join(' ').toStdString();
-    app->m_strExeName = QCoreApplication::applicationFilePath().section('/', -1).toStdString();
+    const std::vector<CString> args = platform_qt::ApplicationArguments();
+    CString cmdLine;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i > 0)
+            cmdLine += ' ';
+        cmdLine += args[i];
+    }
+    app->m_strCmdLine = cmdLine;
+    const CString path = platform_qt::ApplicationFilePath();
+    app->m_strExeName = path.Mid(path.ReverseFind('/') + 1);
     int code = 0;
     if (app->InitInstance())
         code = app->Run();
@@ -134,6 +129,6 @@ int AfxWinMain(int argc, char** argv) {
 }
 
 void PostQuitMessage(int exitCode) {
-    if (!RunLoops().empty())
-        RunLoops().back()->exit(exitCode);
+    if (!State().runLoops.empty())
+        State().runLoops.back()->Exit(exitCode);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Window, dialog and control styles as the templates in res/ write them, the
+// Window, dialog and control styles as dialog templates write them, the
 // show commands and the window-position flags.
 
 #include "platform/Handles.h"

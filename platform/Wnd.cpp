@@ -1,11 +1,5 @@
 #include "platform/Wnd.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <QGuiApplication>
-#include <QPainter>
-#include <QScreen>
-#include <QTimer>
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -14,9 +8,13 @@
 #include "platform/Menu.h"
 #include "platform/System.h"
 #include "platform/WinApp.h"
-#include "platform/qt/Core.h"
-#include "platform/qt/IconData.h"
-#include "platform/qt/WindowWidgets.h"
+#include "platform/qt/DeferredRelease.h"
+#include "platform/qt/Dispatch.h"
+#include "platform/qt/FocusAndCapture.h"
+#include "platform/qt/Handles.h"
+#include "platform/qt/MenuHandle.h"
+#include "platform/qt/Timers.h"
+#include "platform/qt/WindowSurface.h"
 
 using namespace platform_qt;
 
@@ -45,11 +43,8 @@ BOOL DestroyHandle(HWND hwnd) {
         if (other->parent == hwnd && !(other->style & WS_CHILD))
             DestroyHandle(other);
     }
-    for (auto& [id, timer] : hwnd->timers)
-        timer->deleteLater();
-    hwnd->timers.clear();
-    if (QWidget* frame = FrameOf(hwnd))
-        frame->hide();
+    StopAllTimers(hwnd);
+    HideFrame(hwnd);
     ForgetWindow(hwnd);
     Dispatch(hwnd, WM_DESTROY, 0, 0);
     for (HWND other : LiveHandles()) {
@@ -58,13 +53,10 @@ BOOL DestroyHandle(HWND hwnd) {
     }
     Dispatch(hwnd, WM_NCDESTROY, 0, 0);
     DestroyWindowMenus(hwnd);
-    QWidget* top = IsTopLevel(hwnd) ? FrameOf(hwnd) : WidgetOf(hwnd);
     CWnd* wnd = hwnd->wnd;
     const bool owned = hwnd->ownsWnd;
     hwnd->wnd = nullptr;
-    RetireHandle(hwnd);
-    if (top)
-        top->deleteLater();
+    RetireWindow(hwnd);
     if (wnd) {
         wnd->m_hWnd = nullptr;
         if (owned) {
@@ -76,9 +68,10 @@ BOOL DestroyHandle(HWND hwnd) {
     return TRUE;
 }
 
-QRect ScreenRect() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+// Screen pixels.
+RECT ScreenRect() {
+    RECT rect;
+    return PrimaryScreenRect(rect) ? rect : RECT{0, 0, 1024, 768};
 }
 
 }  // namespace
@@ -102,12 +95,12 @@ void* CWnd::operator new(std::size_t size) {
     return ::operator new(size);
 }
 
-void CWnd::operator delete(void* p) noexcept {
+void CWnd::operator delete(void* p, std::size_t size) noexcept {
     if (p && IsInDispatch(p)) {
-        DeferRelease(p);
+        DeferRelease(p, size);
         return;
     }
-    ::operator delete(p);
+    ::operator delete(p, size);
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
@@ -132,25 +125,9 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* caption, DWORD style, int x, int 
     hwnd->hasBackground = false;
     hwnd->eraseNeeded = true;
     if (child) {
-        auto* widget = new ClientWidget(hwnd, WidgetOf(hwnd->parent));
-        hwnd->widget = widget;
-        hwnd->font = hwnd->parent->font;
-        widget->setFont(hwnd->font);
-        widget->setGeometry(x, y, cx, cy);
-        BindWidget(widget, hwnd);
+        CreateChildSurface(hwnd, x, y, cx, cy);
     } else {
-        auto* frame = new FrameWidget(hwnd);
-        if (!(style & WS_CAPTION))
-            frame->setWindowFlag(Qt::FramelessWindowHint);
-        if (exStyle & WS_EX_TOPMOST)
-            frame->setWindowFlag(Qt::WindowStaysOnTopHint);
-        auto* client = new ClientWidget(hwnd, frame);
-        hwnd->widget = client;
-        BindWidget(client, hwnd);
-        frame->setWindowTitle(QString::fromUtf8(hwnd->text.GetString()));
-        frame->move(x, y);
-        frame->resize(std::max(cx, 0), std::max(cy, 0));
-        frame->LayoutChildren();
+        CreateTopLevelSurface(hwnd, x, y, cx, cy);
     }
     m_hWnd = hwnd;
     if (auto prepare = TakeCreateHook())
@@ -314,16 +291,6 @@ LRESULT CWnd::DispatchToHandlers(UINT message, WPARAM wParam, LPARAM lParam) {
     return handled ? result : DispatchInput(message, wParam, lParam);
 }
 
-// Qt hides a window whose flags change; a visible one is shown again.
-static void SetStaysOnTop(QWidget* frame, bool onTop) {
-    if (frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
-        return;
-    const bool visible = frame->isVisible();
-    frame->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (visible)
-        frame->show();
-}
-
 static CPoint PointOf(LPARAM lParam) {
     return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
 }
@@ -453,14 +420,6 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- default processing -----------------------------------------------------------
 
-static void EraseBackground(HWND hwnd) {
-    QPainter* painter = CurrentPainter(hwnd);
-    QWidget* widget = WidgetOf(hwnd);
-    if (!painter || !widget || !hwnd->hasBackground)
-        return;
-    painter->fillRect(widget->rect(), ToQColor(hwnd->background));
-}
-
 static void TrackSystemMenu(CWnd* wnd) {
     CMenu* menu = wnd->GetSystemMenu(FALSE);
     if (!menu)
@@ -548,11 +507,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return 1;
         case WM_SETTEXT:
             hwnd->text = reinterpret_cast<const char*>(lParam);
-            if (!child) {
-                if (QWidget* frame = FrameOf(hwnd)) {
-                    frame->setWindowTitle(QString::fromUtf8(hwnd->text.GetString()));
-                }
-            }
+            if (!child)
+                SetFrameTitle(hwnd);
             return TRUE;
         case WM_GETTEXT:
             if (lParam)
@@ -561,9 +517,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETICON: {
             HICON& slot = wParam == ICON_BIG ? hwnd->bigIcon : hwnd->smallIcon;
             const HICON previous = std::exchange(slot, reinterpret_cast<HICON>(lParam));
-            if (QWidget* frame = child ? nullptr : FrameOf(hwnd)) {
-                frame->setWindowIcon(ToQIcon(hwnd->bigIcon ? hwnd->bigIcon : hwnd->smallIcon));
-            }
+            if (!child)
+                SetFrameIcon(hwnd);
             return reinterpret_cast<LRESULT>(previous);
         }
         case WM_GETICON:
@@ -683,16 +638,14 @@ void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL) {
 
 BOOL CWnd::ShowWindow(int nCmdShow) {
     HWND hwnd = m_hWnd;
-    QWidget* widget = WidgetOf(hwnd);
-    if (!widget)
+    if (!HasSurface(hwnd))
         return FALSE;
-    QWidget* shown = IsTopLevel(hwnd) ? FrameOf(hwnd) : widget;
     const BOOL wasVisible = (hwnd->style & WS_VISIBLE) != 0;
     const bool wasMinimized = hwnd->minimized;
     switch (nCmdShow) {
         case SW_HIDE:
             hwnd->style &= ~WS_VISIBLE;
-            shown->hide();
+            ShowSurface(hwnd, ShowCommand::Hide);
             if (ActiveWindow() == hwnd)
                 ChangeActive(nullptr, WA_INACTIVE, false);
             return wasVisible;
@@ -700,28 +653,24 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
         case SW_SHOWMINIMIZED:
             hwnd->minimized = true;
             hwnd->style |= WS_VISIBLE | WS_MINIMIZE;
-            shown->showMinimized();
+            ShowSurface(hwnd, ShowCommand::Minimize);
             if (ActiveWindow() == hwnd)
                 ChangeActive(nullptr, WA_INACTIVE, false);
             break;
         case SW_SHOWMAXIMIZED:
             hwnd->minimized = false;
             hwnd->style = (hwnd->style | WS_VISIBLE) & ~WS_MINIMIZE;
-            shown->showMaximized();
+            ShowSurface(hwnd, ShowCommand::Maximize);
             break;
         case SW_SHOWNORMAL:
         case SW_RESTORE:
             hwnd->minimized = false;
             hwnd->style = (hwnd->style | WS_VISIBLE) & ~WS_MINIMIZE;
-            shown->showNormal();
+            ShowSurface(hwnd, ShowCommand::Normal);
             break;
         default:  // SW_SHOW, SW_SHOWNA, SW_SHOWNOACTIVATE
             hwnd->style |= WS_VISIBLE;
-            // A window hidden while the window manager had it minimised
-            // comes back as the platform knows it.
-            if (!hwnd->minimized && shown->isMinimized())
-                shown->setWindowState(shown->windowState() & ~Qt::WindowMinimized);
-            shown->show();
+            ShowSurface(hwnd, ShowCommand::Show);
             break;
     }
     if (wasMinimized != hwnd->minimized)
@@ -830,9 +779,7 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
     } else {
         hwnd->style |= WS_DISABLED;
     }
-    QWidget* widget = IsTopLevel(hwnd) ? FrameOf(hwnd) : WidgetOf(hwnd);
-    if (widget)
-        widget->setEnabled(bEnable != FALSE);
+    EnableSurface(hwnd, bEnable != FALSE);
     if (!bEnable && FocusWindow() == hwnd)
         ChangeFocus(nullptr, false);
     return wasDisabled;
@@ -845,23 +792,12 @@ BOOL CWnd::IsWindowEnabled() const {
 // ---- geometry -----------------------------------------------------------------------
 
 void CWnd::GetClientRect(RECT& rect) const {
-    rect = RECT{};
-    if (QWidget* w = WidgetOf(m_hWnd))
-        rect.right = w->width(), rect.bottom = w->height();
+    const SIZE size = ClientSize(m_hWnd);
+    rect = RECT{0, 0, size.cx, size.cy};
 }
 
 void CWnd::GetWindowRect(RECT& rect) const {
-    rect = RECT{};
-    QWidget* w = WidgetOf(m_hWnd);
-    if (!w)
-        return;
-    QRect r;
-    if (IsTopLevel(m_hWnd)) {
-        r = FrameOf(m_hWnd)->frameGeometry();
-    } else {
-        r = QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-    }
-    rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    rect = WindowRectOnScreen(m_hWnd);
 }
 
 void CWnd::MoveWindow(int x, int y, int cx, int cy, BOOL bRepaint) {
@@ -874,26 +810,9 @@ void CWnd::MoveWindow(const RECT& rect, BOOL bRepaint) {
 
 BOOL CWnd::SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     HWND hwnd = m_hWnd;
-    QWidget* widget = WidgetOf(hwnd);
-    if (!widget)
+    if (!HasSurface(hwnd))
         return FALSE;
-    const bool top = IsTopLevel(hwnd);
-    QWidget* moved = top ? FrameOf(hwnd) : widget;
-    if (!(flags & SWP_NOMOVE))
-        moved->move(x, y);
-    if (!(flags & SWP_NOSIZE))
-        moved->resize(std::max(cx, 0), std::max(cy, 0));
-    if (top)
-        static_cast<FrameWidget*>(moved)->LayoutChildren();
-    if (!(flags & SWP_NOZORDER)) {
-        if (top && (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST))
-            SetStaysOnTop(moved, insertAfter == HWND_TOPMOST);
-        if (insertAfter == HWND_BOTTOM) {
-            moved->lower();
-        } else {
-            RaiseFrame(moved);
-        }
-    }
+    MoveSurface(hwnd, insertAfter, x, y, cx, cy, flags);
     ReportSize(hwnd);
     ReportMove(hwnd);
     if (flags & SWP_HIDEWINDOW)
@@ -907,16 +826,14 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     if (!IsLive(m_hWnd))
         return;
     CWnd* owner = pAlternateOwner ? pAlternateOwner : GetParent();
-    QRect area = ScreenRect();
-    if (owner && owner->IsWindowVisible() && !owner->IsIconic()) {
-        RECT rc;
-        owner->GetWindowRect(rc);
-        area = QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
-    }
+    RECT area = ScreenRect();
+    if (owner && owner->IsWindowVisible() && !owner->IsIconic())
+        owner->GetWindowRect(area);
     RECT mine;
     GetWindowRect(mine);
     const int w = mine.right - mine.left, h = mine.bottom - mine.top;
-    int x = area.left() + (area.width() - w) / 2, y = area.top() + (area.height() - h) / 2;
+    int x = area.left + (area.right - area.left - w) / 2;
+    int y = area.top + (area.bottom - area.top - h) / 2;
     if (!IsTopLevel(m_hWnd) && GetParent()) {
         POINT pt{x, y};
         GetParent()->ScreenToClient(pt);
@@ -926,10 +843,7 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
 }
 
 void CWnd::ClientToScreen(POINT& point) const {
-    if (QWidget* w = WidgetOf(m_hWnd)) {
-        const QPoint p = w->mapToGlobal(QPoint(point.x, point.y));
-        point.x = p.x(), point.y = p.y();
-    }
+    MapClientToScreen(m_hWnd, point);
 }
 
 void CWnd::ClientToScreen(RECT& rect) const {
@@ -940,10 +854,7 @@ void CWnd::ClientToScreen(RECT& rect) const {
 }
 
 void CWnd::ScreenToClient(POINT& point) const {
-    if (QWidget* w = WidgetOf(m_hWnd)) {
-        const QPoint p = w->mapFromGlobal(QPoint(point.x, point.y));
-        point.x = p.x(), point.y = p.y();
-    }
+    MapScreenToClient(m_hWnd, point);
 }
 
 void CWnd::ScreenToClient(RECT& rect) const {
@@ -954,22 +865,21 @@ void CWnd::ScreenToClient(RECT& rect) const {
 }
 
 void CWnd::RepositionBars(UINT firstId, UINT lastId, UINT) {
-    QWidget* client = WidgetOf(m_hWnd);
-    if (!client)
+    if (!HasSurface(m_hWnd))
         return;
-    int bottom = client->height(), top = 0;
+    const SIZE client = ClientSize(m_hWnd);
+    int bottom = client.cy, top = 0;
     for (HWND h : LiveHandles()) {
         if (h->parent != m_hWnd || !(h->style & WS_CHILD) || h->id < firstId || h->id > lastId)
             continue;
-        QWidget* bar = h->widget;
-        if (!bar || !(h->style & WS_VISIBLE))
+        if (!HasSurface(h) || !(h->style & WS_VISIBLE))
             continue;
-        const int height = bar->height() > 0 ? bar->height() : bar->sizeHint().height();
+        const int height = BarHeight(h);
         if (h->style & CBRS_BOTTOM) {
             bottom -= height;
-            bar->setGeometry(0, bottom, client->width(), height);
+            PlaceSurface(h, RECT{0, bottom, client.cx, bottom + height});
         } else if (h->style & CBRS_TOP) {
-            bar->setGeometry(0, top, client->width(), height);
+            PlaceSurface(h, RECT{0, top, client.cx, top + height});
             top += height;
         }
     }
@@ -982,23 +892,17 @@ void CWnd::Invalidate(BOOL bErase) {
 }
 
 void CWnd::InvalidateRect(const RECT* rect, BOOL bErase) {
-    QWidget* w = WidgetOf(m_hWnd);
-    if (!w)
+    if (!HasSurface(m_hWnd))
         return;
     m_hWnd->invalid = true;
     if (bErase)
         m_hWnd->eraseNeeded = true;
-    if (rect) {
-        w->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
-    } else {
-        w->update();
-    }
+    UpdateSurface(m_hWnd, rect);
 }
 
 void CWnd::UpdateWindow() {
-    QWidget* w = WidgetOf(m_hWnd);
-    if (w && m_hWnd->invalid && IsWindowVisible())
-        w->repaint();
+    if (HasSurface(m_hWnd) && m_hWnd->invalid && IsWindowVisible())
+        RepaintSurface(m_hWnd);
 }
 
 // ---- focus, activation, order -----------------------------------------------------------
@@ -1038,8 +942,7 @@ CWnd* CWnd::GetForegroundWindow() {
 }
 
 void CWnd::BringWindowToTop() {
-    if (QWidget* frame = FrameOf(m_hWnd))
-        RaiseFrame(frame);
+    RaiseWindow(m_hWnd);
 }
 
 // ---- timers and capture -------------------------------------------------------------------
@@ -1077,18 +980,6 @@ BOOL ReleaseCapture() {
     SetCaptureWindow(nullptr);
     if (old)
         Dispatch(old, WM_CAPTURECHANGED, 0, 0);
-    return TRUE;
-}
-
-BOOL GetCursorPos(POINT& point) {
-    const QPoint p = CursorPos();
-    point.x = p.x(), point.y = p.y();
-    return TRUE;
-}
-
-BOOL SetCursorPos(int x, int y) {
-    SetCursorOverride(std::nullopt);
-    QCursor::setPos(x, y);
     return TRUE;
 }
 

@@ -33,8 +33,9 @@ public:
     CWnd& operator=(const CWnd&) = delete;
 
     // Releases the memory of a window object, later when it is inside one of
-    // its own handlers (see above).
-    static void operator delete(void* p) noexcept;
+    // its own handlers (see above); size is the object's own, which the
+    // sanitizer build needs to poison the memory until then.
+    static void operator delete(void* p, std::size_t size) noexcept;
     static void* operator new(std::size_t size);
 
     HWND m_hWnd = nullptr;

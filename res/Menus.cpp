@@ -21,10 +21,10 @@ MenuItemTemplate Popup(const char* text, std::vector<MenuItemTemplate> items) {
 MenuTemplate TrayMenu() {
     return {IDR_TRAY_MENU,
             {Popup("TrayMenu", {
-                                   Item("プロジェクトを開く(&O)...\tCtrl+O", 32775),
-                                   Item("画像を開く", 32788),
-                                   Item("ツールバー", 32803, MF_CHECKED),
-                                   Item("アプリケーションの終了(&X)", 32772),
+                                   Item("プロジェクトを開く(&O)...\tCtrl+O", ID_OPEN_PROJECT),
+                                   Item("画像を開く", ID_OPEN_IMAGE),
+                                   Item("ツールバー", ID_TOGGLE_TOOLBAR, MF_CHECKED),
+                                   Item("アプリケーションの終了(&X)", ID_TRAY_EXIT),
                                })}};
 }
 
@@ -33,13 +33,13 @@ MenuTemplate PanelMenu() {
             {
                 Popup("ファイル(&F)",
                       {
-                          Item("プロジェクトを開く(&N)...\tCtrl+N", 32775),
-                          Item("画像を開く\tCtrl+O", 32788),
-                          Item("上書き保存(&S)\tCtrl+S", 32776),
-                          Item("名前を付けて保存(&A)...\tCtrl+A", 32792),
-                          Item("アプリケーションの終了(&X)", 32774),
+                          Item("プロジェクトを開く(&N)...\tCtrl+N", ID_OPEN_PROJECT),
+                          Item("画像を開く\tCtrl+O", ID_OPEN_IMAGE),
+                          Item("上書き保存(&S)\tCtrl+S", ID_SAVE),
+                          Item("名前を付けて保存(&A)...\tCtrl+A", ID_SAVE_AS),
+                          Item("アプリケーションの終了(&X)", ID_EXIT),
                       }),
-                Popup("表示", {Item("ツールバー", 32803)}),
+                Popup("表示", {Item("ツールバー", ID_TOGGLE_TOOLBAR)}),
             }};
 }
 
@@ -48,46 +48,51 @@ MenuTemplate ImageMenu() {
             {Popup("ImageRight", {
                                      Popup("ファイル",
                                            {
-                                               Item("プロジェクトを開く...", 32775),
-                                               Item("画像を開く", 32788),
-                                               Item("上書き保存", 32776),
-                                               Item("名前を付けて保存..", 32792),
+                                               Item("プロジェクトを開く...", ID_OPEN_PROJECT),
+                                               Item("画像を開く", ID_OPEN_IMAGE),
+                                               Item("上書き保存", ID_SAVE),
+                                               Item("名前を付けて保存..", ID_SAVE_AS),
                                            }),
                                      Popup("表示",
                                            {
-                                               Item("ツールバー表示", 32803),
-                                               Item("グリッド表示\tF2", 32805),
-                                               Item("定規表示\tF3", 32801),
-                                               Item("全画面表示\tF4", 32816),
-                                               Item("単位表示\tF5", 32809),
-                                               Item("コメント表示\tF6", 32813),
+                                               Item("ツールバー表示", ID_TOGGLE_TOOLBAR),
+                                               Item("グリッド表示\tF2", ID_TOGGLE_GRID),
+                                               Item("定規表示\tF3", ID_TOGGLE_RULERS),
+                                               Item("全画面表示\tF4", ID_FIT_IMAGE),
+                                               Item("単位表示\tF5", ID_TOGGLE_UNIT_LABELS),
+                                               Item("コメント表示\tF6", ID_TOGGLE_COMMENTS),
                                            }),
                                      Popup("操作",
                                            {
-                                               Item("コメントを書く\tCtrl+F6", 32783),
-                                               Item("距離計測\tF8", 32790),
-                                               Item("グリッドの移動\tCtrl+Alt+F2", 32817),
-                                               Item("定規の追加\tCtrl+Alt+F3", 32818),
+                                               Item("コメントを書く\tCtrl+F6", ID_WRITE_COMMENT),
+                                               Item("距離計測\tF8", ID_MEASURE_MODE),
+                                               Item("グリッドの移動\tCtrl+Alt+F2", ID_MOVE_GRID),
+                                               Item("定規の追加\tCtrl+Alt+F3", ID_ADD_RULER),
                                            }),
                                      Popup("設定",
                                            {
-                                               Item("グリッド設定\tCtrl+F2", 32804),
-                                               Item("定規設定\tCtrl+F3", 32807),
-                                               Item("計測設定\tCtrl+F8", 32791),
+                                               Item("グリッド設定\tCtrl+F2", ID_GRID_SETTINGS),
+                                               Item("定規設定\tCtrl+F3", ID_RULER_SETTINGS),
+                                               Item("計測設定\tCtrl+F8", ID_MEASURE_SETTINGS),
                                            }),
-                                     Item("アプリケーションの終了(&X)", 32774),
+                                     Item("アプリケーションの終了(&X)", ID_EXIT),
                                  })}};
 }
 
 }  // namespace
 
-const MenuTemplate* FindMenuTemplate(UINT id) {
+const std::map<UINT, MenuTemplate>& MenuTemplateTable() {
     static const std::map<UINT, MenuTemplate> menus = [] {
         std::map<UINT, MenuTemplate> all;
         for (MenuTemplate m : {TrayMenu(), PanelMenu(), ImageMenu()})
             all.emplace(m.id, std::move(m));
         return all;
     }();
+    return menus;
+}
+
+const MenuTemplate* FindMenuTemplate(UINT id) {
+    const auto& menus = MenuTemplateTable();
     auto it = menus.find(id);
     return it == menus.end() ? nullptr : &it->second;
 }

@@ -1,13 +1,15 @@
 #pragma once
-// The menu resources by id.
+// The menu resources by id (res/Resource.h).
+
+#include <map>
 
 #include "platform/MenuTemplate.h"
+#include "res/Resource.h"
 
 namespace res {
 
-constexpr UINT IDR_TRAY_MENU = 130;
-constexpr UINT IDR_PANEL_MENU = 133;
-constexpr UINT IDR_IMAGE_MENU = 138;
+// Every menu, by id.
+const std::map<UINT, MenuTemplate>& MenuTemplateTable();
 
 // nullptr for an id that no menu has.
 const MenuTemplate* FindMenuTemplate(UINT id);

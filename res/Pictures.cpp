@@ -10,11 +10,16 @@ namespace {
 
 namespace res {
 
-std::vector<const char* const*> FindPictures(UINT id) {
+const std::multimap<UINT, const char* const*>& PictureTable() {
     static const std::multimap<UINT, const char* const*> table = {
         {IDR_MAINFRAME, app_icon_32_xpm},
         {IDR_MAINFRAME, app_icon_16_xpm},
     };
+    return table;
+}
+
+std::vector<const char* const*> FindPictures(UINT id) {
+    const auto& table = PictureTable();
     std::vector<const char* const*> found;
     auto range = table.equal_range(id);
     for (auto it = range.first; it != range.second; ++it) {

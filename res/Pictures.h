@@ -1,13 +1,17 @@
 #pragma once
-// The pictures of the resources: XPM images compiled in, by resource id.
+// The pictures of the resources: XPM images compiled in, by resource id
+// (res/Resource.h).
 
+#include <map>
 #include <vector>
 
 #include "platform/Types.h"
+#include "res/Resource.h"
 
 namespace res {
 
-constexpr UINT IDR_MAINFRAME = 128;  // the application icon
+// Every picture, by id, each id's largest first.
+const std::multimap<UINT, const char* const*>& PictureTable();
 
 // The XPM images stored under an id, largest first; empty for an unknown id.
 std::vector<const char* const*> FindPictures(UINT id);

@@ -1,38 +1,21 @@
-// Child windows made of a Qt widget: the template controls and their makers.
+// Child windows made of a Qt widget: the template controls.
 #include <QWidget>
-#include <map>
 
-#include "platform/qt/Core.h"
+#include "platform/qt/Dispatch.h"
+#include "platform/qt/Handles.h"
+#include "platform/qt/TemplateControls.h"
+#include "platform/qt/WindowGlue.h"
 
 namespace platform_qt {
 
-namespace {
-
-std::map<ControlKind, ControlMaker>& Makers() {
-    static std::map<ControlKind, ControlMaker> makers;
-    return makers;
-}
-
-}  // namespace
-
-void RegisterControlMaker(ControlKind kind, ControlMaker maker) {
-    Makers()[kind] = std::move(maker);
-}
-
-void RegisterStandardControlsOnce() {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    RegisterStandardControls();
-}
-
-HWND MakeTemplateControl(const DialogItemTemplate& item, CWnd* dialog, const QRect& rect) {
-    auto it = Makers().find(item.kind);
-    if (it == Makers().end() || !dialog || !IsLive(dialog->m_hWnd))
+HWND MakeTemplateControl(const DialogItemTemplate& item, CWnd* dialog, const RECT& rect) {
+    const auto& makers = StandardControlMakers();
+    auto it = makers.find(item.kind);
+    if (it == makers.end() || !dialog || !IsLive(dialog->m_hWnd))
         return nullptr;
     ControlMaker maker = it->second;
-    return maker(item, dialog, rect);
+    return maker(item, dialog,
+                 QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
 }
 
 HWND CreateControlWindow(QWidget* widget, CWnd* parent, UINT id, DWORD style, DWORD exStyle,
@@ -43,17 +26,17 @@ HWND CreateControlWindow(QWidget* widget, CWnd* parent, UINT id, DWORD style, DW
     HWND hwnd = NewHandle(plain);
     plain->m_hWnd = hwnd;
     hwnd->ownsWnd = true;
-    hwnd->widget = widget;
+    hwnd->qt->widget = widget;
     hwnd->parent = parent->m_hWnd;
     hwnd->id = id;
     hwnd->style = style | WS_CHILD;
     hwnd->exStyle = exStyle;
     hwnd->nativeProc = std::move(proc);
-    hwnd->font = parent->m_hWnd->font;
+    hwnd->qt->font = parent->m_hWnd->qt->font;
     hwnd->created = true;
-    if (widget->parentWidget() != parent->m_hWnd->widget)
-        widget->setParent(parent->m_hWnd->widget);
-    widget->setFont(hwnd->font);
+    if (widget->parentWidget() != parent->m_hWnd->qt->widget)
+        widget->setParent(parent->m_hWnd->qt->widget);
+    widget->setFont(hwnd->qt->font);
     widget->setEnabled(!(style & WS_DISABLED));
     widget->setVisible((style & WS_VISIBLE) != 0);
     BindWidget(widget, hwnd);

@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 
 #include "platform/Icon.h"
-#include "platform/qt/DcHandle.h"
+#include "platform/qt/DcPainting.h"
 #include "platform/qt/IconData.h"
 
 namespace platform_qt {
@@ -65,7 +65,7 @@ void SendDrawItem(HWND control, UINT ctlType, UINT itemId, UINT itemState, QPain
 
 QFont FontOf(CWnd* dialog) {
     HWND h = dialog ? dialog->GetSafeHwnd() : nullptr;
-    return h ? h->font : QFont();
+    return h ? h->qt->font : QFont();
 }
 
 namespace {

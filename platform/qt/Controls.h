@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/ControlMessages.h"
+#include "platform/qt/TemplateControls.h"
 #include "platform/qt/WindowGlue.h"
 
 namespace platform_qt {

@@ -1,6 +1,9 @@
 #include "platform/qt/DcHandle.h"
 
-HDC__::HDC__(Kind k) : kind(k) {
+#include "platform/qt/DcDrawing.h"
+#include "platform/qt/DcPainting.h"
+
+HDC__::HDC__(Kind k) : kind(k), painters(std::make_unique<platform_qt::DcPainters>()) {
     attr.pPen = &stockPen;
     attr.pBrush = &stockBrush;
     if (kind == Kind::Memory) {
@@ -11,50 +14,55 @@ HDC__::HDC__(Kind k) : kind(k) {
 }
 
 HDC__::~HDC__() {
-    EndPainting();
+    platform_qt::EndPainting(this);
 }
 
-QPainter* HDC__::Painter() {
-    switch (kind) {
-        case Kind::Paint:
-            return pExternalPainter;
-        case Kind::Window:
+namespace platform_qt {
+
+QPainter* PainterOf(HDC h) {
+    switch (h->kind) {
+        case HDC__::Kind::Paint:
+            return h->painters->external;
+        case HDC__::Kind::Window:
             return nullptr;
-        case Kind::Memory:
+        case HDC__::Kind::Memory:
             break;
     }
-    if (!m_pPainter) {
-        if (!bitmap || bitmap->image.isNull()) {
+    std::unique_ptr<QPainter>& own = h->painters->own;
+    if (!own) {
+        if (!h->bitmap || h->bitmap->image.isNull()) {
             return nullptr;
         }
-        m_pPainter = std::make_unique<QPainter>(&bitmap->image);
+        own = std::make_unique<QPainter>(&h->bitmap->image);
         // Without a clip the painter's line and text paths test every span
         // against the whole coordinate range, several times slower.
-        m_pPainter->setClipRect(bitmap->image.rect());
+        own->setClipRect(h->bitmap->image.rect());
     }
-    return m_pPainter.get();
+    return own.get();
 }
 
-void HDC__::EndPainting() {
-    m_pPainter.reset();
+void EndPainting(HDC h) {
+    h->painters->own.reset();
 }
 
-QImage* HDC__::Image() {
-    if (kind != Kind::Memory || !bitmap) {
+QImage* ImageOf(HDC h) {
+    if (h->kind != HDC__::Kind::Memory || !h->bitmap) {
         return nullptr;
     }
     // The painter writes straight into the image's pixels and keeps none of
     // them, so it stays open while they are read or written; only an image
     // that shares its pixels must end it, since a write then copies them.
-    if (!bitmap->image.isDetached()) {
-        EndPainting();
+    if (!h->bitmap->image.isDetached()) {
+        EndPainting(h);
     }
-    return &bitmap->image;
+    return &h->bitmap->image;
 }
+
+}  // namespace platform_qt
 
 HDC CreatePaintDCHandle(QPainter* pPainter) {
     auto* h = new HDC__(HDC__::Kind::Paint);
-    h->pExternalPainter = pPainter;
+    h->painters->external = pPainter;
     return h;
 }
 

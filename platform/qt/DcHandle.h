@@ -5,9 +5,10 @@
 // deselected (or its pixels are shared and about to be reached directly). A window DC outside
 // painting has no surface (Qt paints widgets only in their paint events): it serves to make
 // compatible memory DCs and bitmaps, and its drawing calls do nothing.
+//
+// The attributes and the selected objects are plain data here; the painters
+// are the Qt side's (platform/qt/DcPainting.h).
 
-#include <QPainter>
-#include <QPoint>
 #include <memory>
 #include <vector>
 
@@ -15,7 +16,12 @@
 #include "platform/Brush.h"
 #include "platform/DC.h"
 #include "platform/Pen.h"
-#include "platform/qt/BitmapData.h"
+
+struct BitmapData;
+
+namespace platform_qt {
+struct DcPainters;
+}
 
 struct DcAttributes {
     CPen* pPen = nullptr;  // returned by SelectObject; never dereferenced
@@ -28,7 +34,7 @@ struct DcAttributes {
     COLORREF crText = RGB(0, 0, 0);
     COLORREF crBk = RGB(255, 255, 255);
     int nBkMode = OPAQUE;
-    QPoint pos;  // current position of MoveTo / LineTo
+    POINT pos;  // current position of MoveTo / LineTo
 };
 
 struct HDC__ {
@@ -36,6 +42,8 @@ struct HDC__ {
 
     explicit HDC__(Kind k);
     ~HDC__();
+    HDC__(const HDC__&) = delete;
+    HDC__& operator=(const HDC__&) = delete;
 
     Kind kind;
     // What a fresh device context has selected: a black pen and a white brush.
@@ -49,28 +57,14 @@ struct HDC__ {
     CBitmap* pBitmap = nullptr;
     std::shared_ptr<BitmapData> bitmap;
 
-    // Paint DC: the painter of the current paint event, owned by the window.
-    QPainter* pExternalPainter = nullptr;
-
     // The CDC that FromHandle hands out when no CDC owns this handle.
     CDC* pOwner = nullptr;
     std::unique_ptr<CDC> pTemporary;
 
-    // The painter to draw with; null where there is nothing to draw on.
-    QPainter* Painter();
-    // Ends the memory DC's own painter so that its pixels can be read or replaced.
-    void EndPainting();
-    // The selected bitmap's image for direct pixel access, which may mix with
-    // the painter's drawing; null if none.
-    QImage* Image();
-
-private:
-    std::unique_ptr<QPainter> m_pPainter;
+    std::unique_ptr<platform_qt::DcPainters> painters;
 };
 
-// Creates a paint DC over a painter that the caller keeps open while the DC lives.
-HDC CreatePaintDCHandle(QPainter* pPainter);
 // Creates a window DC without a surface.
 HDC CreateWindowDCHandle();
-// Deletes a handle made by one of the two above.
+// Deletes a handle made by CreateWindowDCHandle or CreatePaintDCHandle.
 void DeleteDCHandle(HDC hDC);

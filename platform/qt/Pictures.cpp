@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "platform/System.h"
-#include "res/Pictures.h"
+#include "platform/Resources.h"
 
 QImage LoadPicture(UINT nID) {
-    std::vector<const char* const*> xpms = res::FindPictures(nID);
+    std::vector<const char* const*> xpms = RegisteredPictures(nID);
     if (xpms.empty()) {
         return QImage();
     }

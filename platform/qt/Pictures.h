@@ -1,5 +1,5 @@
 #pragma once
-// Private: the pictures of res/ as images.
+// Private: the registered pictures as images.
 
 #include <QImage>
 

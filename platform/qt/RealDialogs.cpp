@@ -10,7 +10,8 @@
 #include "platform/MessageBox.h"
 #include "platform/WinApp.h"
 #include "platform/Wnd.h"
-#include "platform/qt/Core.h"
+#include "platform/qt/FocusAndCapture.h"
+#include "platform/qt/WindowGlue.h"
 
 namespace {
 

@@ -4,12 +4,13 @@
 
 namespace platform_qt {
 
-void RegisterStandardControls() {
-    RegisterControlMaker(ControlKind::Static, MakeStatic);
-    RegisterControlMaker(ControlKind::Button, MakeButton);
-    RegisterControlMaker(ControlKind::Edit, MakeEdit);
-    RegisterControlMaker(ControlKind::ComboBox, MakeComboBox);
-    RegisterControlMaker(ControlKind::UpDown, MakeUpDown);
+const std::map<ControlKind, ControlMaker>& StandardControlMakers() {
+    static const std::map<ControlKind, ControlMaker> makers = {
+        {ControlKind::Static, MakeStatic},     {ControlKind::Button, MakeButton},
+        {ControlKind::Edit, MakeEdit},         {ControlKind::ComboBox, MakeComboBox},
+        {ControlKind::UpDown, MakeUpDown},
+    };
+    return makers;
 }
 
 }  // namespace platform_qt

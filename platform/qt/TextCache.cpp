@@ -1,5 +1,9 @@
 #include "platform/qt/TextCache.h"
 
+#include <memory>
+
+#include "platform/qt/PlatformState.h"
+
 namespace {
 
 QString ToQString(const std::string& utf8) {
@@ -32,16 +36,15 @@ TextCache::TextCache(const QFont& font, std::size_t capacity, std::size_t byteBu
     : m_font(font), m_metrics(font), m_capacity(capacity), m_byteBudget(byteBudget) {}
 
 TextCache& TextCache::Shared() {
-    // A frame shows a few hundred labels; each cell is a few kilobytes.
-    static TextCache cache(
-        [] {
-            QFont f(QStringLiteral("IPAPGothic"));
-            f.setPixelSize(12);
-            f.setStyleHint(QFont::SansSerif);
-            return f;
-        }(),
-        1024);
-    return cache;
+    std::unique_ptr<TextCache>& cache = platform_qt::State().textCache;
+    if (!cache) {
+        QFont font(QStringLiteral("IPAPGothic"));
+        font.setPixelSize(12);
+        font.setStyleHint(QFont::SansSerif);
+        // A frame shows a few hundred labels; each cell is a few kilobytes.
+        cache = std::make_unique<TextCache>(font, 1024);
+    }
+    return *cache;
 }
 
 int TextCache::Width(const std::string& utf8) {

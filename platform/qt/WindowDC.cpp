@@ -4,7 +4,7 @@
 #include "platform/ClientDC.h"
 #include "platform/PaintDC.h"
 #include "platform/Wnd.h"
-#include "platform/qt/DcHandle.h"
+#include "platform/qt/DcPainting.h"
 #include "platform/qt/WindowGlue.h"
 
 CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd) {

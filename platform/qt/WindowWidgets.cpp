@@ -1,5 +1,6 @@
 #include "platform/qt/WindowWidgets.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenuBar>
@@ -7,7 +8,9 @@
 #include <QPainter>
 #include <QWindowStateChangeEvent>
 
-#include "platform/qt/Core.h"
+#include "platform/qt/Dispatch.h"
+#include "platform/qt/FocusAndCapture.h"
+#include "platform/qt/Handles.h"
 
 namespace platform_qt {
 
@@ -16,9 +19,9 @@ void ReportSize(HWND hwnd) {
     if (!w || !hwnd->created || hwnd->destroying)
         return;
     const QSize size = w->size();
-    if (size == hwnd->lastSize)
+    if (size == hwnd->qt->lastSize)
         return;
-    hwnd->lastSize = size;
+    hwnd->qt->lastSize = size;
     const WPARAM kind = hwnd->minimized ? SIZE_MINIMIZED : SIZE_RESTORED;
     Dispatch(hwnd, WM_SIZE, kind,
              MAKELPARAM(static_cast<WORD>(size.width()), static_cast<WORD>(size.height())));
@@ -31,9 +34,9 @@ void ReportMove(HWND hwnd) {
     // A top-level window reports its client origin on the screen, a child its
     // position in the parent's client area.
     const QPoint pos = IsTopLevel(hwnd) ? w->mapToGlobal(QPoint(0, 0)) : w->pos();
-    if (pos == hwnd->lastPos)
+    if (pos == hwnd->qt->lastPos)
         return;
-    hwnd->lastPos = pos;
+    hwnd->qt->lastPos = pos;
     Dispatch(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(pos.x()), static_cast<WORD>(pos.y())));
 }
 
@@ -50,10 +53,10 @@ ClientWidget::ClientWidget(HWND hwnd, QWidget* parent) : QWidget(parent), m_hwnd
 
 void ClientWidget::paintEvent(QPaintEvent*) {
     HWND hwnd = m_hwnd;
-    if (!IsLive(hwnd) || !hwnd->wnd || hwnd->painter)
+    if (!IsLive(hwnd) || !hwnd->wnd || hwnd->qt->painter)
         return;
     QPainter painter(this);
-    hwnd->painter = &painter;
+    hwnd->qt->painter = &painter;
     if (hwnd->eraseNeeded) {
         hwnd->eraseNeeded = false;
         Dispatch(hwnd, hwnd->minimized ? WM_ICONERASEBKGND : WM_ERASEBKGND, 0, 0);
@@ -63,7 +66,7 @@ void ClientWidget::paintEvent(QPaintEvent*) {
         Dispatch(hwnd, WM_PAINT, 0, 0);
     }
     if (IsLive(hwnd))
-        hwnd->painter = nullptr;
+        hwnd->qt->painter = nullptr;
 }
 
 void ClientWidget::resizeEvent(QResizeEvent*) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/qt/WindowGlue.h"
+#include "platform/qt/WindowSurface.h"
 
 class QMenuBar;
 
@@ -55,10 +56,5 @@ private:
     HWND m_hwnd;
     QMenuBar* m_menuBar = nullptr;
 };
-
-// Sends WM_SIZE / WM_MOVE when the client size or position changed since
-// the last one.
-void ReportSize(HWND hwnd);
-void ReportMove(HWND hwnd);
 
 }  // namespace platform_qt

@@ -1,4 +1,4 @@
-// Shows the sample dialog of res/ with Japanese texts, an owner-drawn picture
+// Shows the platform tests' sample dialog with Japanese texts, an owner-drawn picture
 // button, a filled combo box, edit boxes, an up-down control and a status
 // bar, for a screenshot (see platform-demo.md).
 
@@ -13,9 +13,7 @@
 #include "platform/StatusBar.h"
 #include "platform/System.h"
 #include "platform/WinApp.h"
-#include "res/DialogTemplates.h"
-#include "res/Pictures.h"
-#include "res/StringTable.h"
+#include "tests/platform/TestResources.h"
 
 namespace {
 
@@ -71,7 +69,7 @@ public:
 
 class CDemoDlg : public CDialog {
 public:
-    CDemoDlg() : CDialog(res::IDD_PLATFORM_SAMPLE) {}
+    CDemoDlg() : CDialog(IDD_PLATFORM_SAMPLE) {}
 
     void DoDataExchange(CDataExchange* pDX) override {
         DDX_Control(pDX, 1007, m_btnPicture);

@@ -23,6 +23,7 @@
 #include "res/DialogTemplates.h"
 #include "res/Pictures.h"
 #include "res/StringTable.h"
+#include "tests/platform/TestResources.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -84,7 +85,7 @@ public:
 class Controls : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dlg.Create(res::IDD_PLATFORM_SAMPLE));
+        ASSERT_TRUE(dlg.Create(IDD_PLATFORM_SAMPLE));
         dlg.ShowWindow(SW_SHOW);
     }
     void TearDown() override { dlg.DestroyWindow(); }
@@ -210,7 +211,7 @@ TEST_F(Controls, MultiLineEditKeepsCrLfLineBreaks) {
     dlg.SetDlgItemText(kComment, "A\r\nB\r\nC");
     EXPECT_EQ(TextOf(kComment), "A\r\nB\r\nC");
     CDialog plain;
-    ASSERT_TRUE(plain.Create(res::IDD_PLATFORM_SAMPLE));
+    ASSERT_TRUE(plain.Create(IDD_PLATFORM_SAMPLE));
     CString text;
     plain.GetDlgItemText(kName, text);
     EXPECT_EQ(text, "定規") << "an edit box starts with its template text";

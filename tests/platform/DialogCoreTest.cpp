@@ -20,10 +20,12 @@
 #include "platform/Dialog.h"
 #include "platform/FileDialog.h"
 #include "platform/Menu.h"
+#include "platform/Resources.h"
 #include "platform/WinApp.h"
 #include "platform/qt/Core.h"
 #include "res/DialogTemplates.h"
 #include "res/Menus.h"
+#include "tests/platform/TestResources.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -47,7 +49,7 @@ TEST(DialogUnits, ConvertWithRoundingToNearest) {
 }
 
 TEST(DialogUnits, TemplateFontGivesPlausibleBaseUnitsAndPlacesTheControls) {
-    const DialogTemplate* sample = res::FindDialogTemplate(res::IDD_PLATFORM_SAMPLE);
+    const DialogTemplate* sample = RegisteredDialogTemplate(IDD_PLATFORM_SAMPLE);
     ASSERT_NE(sample, nullptr);
     const DialogBaseUnits units = GetDialogBaseUnits(*sample);
     // A 9-point proportional Japanese font: letters about 6 pixels on
@@ -58,7 +60,7 @@ TEST(DialogUnits, TemplateFontGivesPlausibleBaseUnitsAndPlacesTheControls) {
     EXPECT_LE(units.baseY, 15);
 
     CDialog dialog;
-    ASSERT_TRUE(dialog.Create(res::IDD_PLATFORM_SAMPLE));
+    ASSERT_TRUE(dialog.Create(IDD_PLATFORM_SAMPLE));
     CRect client;
     dialog.GetClientRect(client);
     EXPECT_EQ(client.Width(), DialogUnitsToPixelsX(sample->cx, units));
@@ -87,7 +89,7 @@ TEST(DialogUnits, TemplateFontGivesPlausibleBaseUnitsAndPlacesTheControls) {
 // The sample dialog, recording how it ends.
 class CSample : public CDialog {
 public:
-    CSample() : CDialog(res::IDD_PLATFORM_SAMPLE) {}
+    CSample() : CDialog(IDD_PLATFORM_SAMPLE) {}
     std::vector<std::string> events;
     bool controlsAtInit = false;
     BOOL OnInitDialog() override {
@@ -107,7 +109,7 @@ public:
 
 TEST(Dialogs, ModelessDialogIsCreatedHiddenHidesOnEndAndShowsAgain) {
     CSample dialog;
-    ASSERT_TRUE(dialog.Create(res::IDD_PLATFORM_SAMPLE));
+    ASSERT_TRUE(dialog.Create(IDD_PLATFORM_SAMPLE));
     EXPECT_TRUE(dialog.controlsAtInit) << "WM_INITDIALOG comes after the controls";
     EXPECT_FALSE(dialog.IsWindowVisible()) << "the template has no WS_VISIBLE";
     CString caption;
@@ -137,7 +139,7 @@ TEST(Dialogs, EnterPressesTheDefaultButtonAndEscapeCancelsUnlessRewritten) {
             return CSample::PreTranslateMessage(pMsg);
         }
     } dialog;
-    ASSERT_TRUE(dialog.Create(res::IDD_PLATFORM_SAMPLE));
+    ASSERT_TRUE(dialog.Create(IDD_PLATFORM_SAMPLE));
     dialog.ShowWindow(SW_SHOWNORMAL);
     HWND edit = dialog.GetDlgItem(1001)->GetSafeHwnd();
     dialog.GetDlgItem(1001)->SetFocus();
@@ -150,7 +152,7 @@ TEST(Dialogs, EnterPressesTheDefaultButtonAndEscapeCancelsUnlessRewritten) {
 
 TEST(Dialogs, MultiLineEditKeepsEnterButEscapeStillCancels) {
     CSample dialog;
-    ASSERT_TRUE(dialog.Create(res::IDD_PLATFORM_SAMPLE));
+    ASSERT_TRUE(dialog.Create(IDD_PLATFORM_SAMPLE));
     dialog.ShowWindow(SW_SHOWNORMAL);
     CWnd* comment = dialog.GetDlgItem(1008);
     ASSERT_NE(comment, nullptr);
@@ -189,7 +191,7 @@ TEST(Dialogs, ModalLoopKeepsOtherWindowsReceivingAndReturnsTheEndResult) {
             ownerDisabled = !owner->IsWindowEnabled();
             return TRUE;
         }
-    } modal(res::IDD_PLATFORM_SAMPLE, &owner);
+    } modal(IDD_PLATFORM_SAMPLE, &owner);
     modal.owner = &owner;
     ticker.dialog = &modal;
     ticker.PostMessage(WM_USER, 5);

@@ -17,6 +17,7 @@
 #include "platform/Wnd.h"
 #include "platform/qt/Core.h"
 #include "res/DialogTemplates.h"
+#include "tests/platform/TestResources.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -279,7 +280,7 @@ TEST(WindowMessages, CaptureSendsTheMouseToTheCapturingWindow) {
             EndDialog(IDOK);
             return TRUE;
         }
-    } modal(res::IDD_PLATFORM_SAMPLE, &first);
+    } modal(IDD_PLATFORM_SAMPLE, &first);
     EXPECT_EQ(modal.DoModal(), IDOK);
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
     EXPECT_EQ(first.Count(WM_CANCELMODE), 1u);

@@ -164,7 +164,7 @@ void SendMouse(HWND target, QEvent::Type type, CPoint client, Qt::MouseButton bu
     ASSERT_NE(widget, nullptr) << "no window to receive the mouse";
     const QPoint local(client.x, client.y);
     const QPoint global = widget->mapToGlobal(local);
-    platform_qt::SetCursorOverride(global);
+    platform_qt::SetCursorOverride(POINT{global.x(), global.y()});
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
         g_held |= button;
     if (type == QEvent::MouseButtonRelease)
@@ -219,7 +219,7 @@ void Wheel(HWND target, CPoint client, int delta, unsigned modifiers) {
     ASSERT_NE(widget, nullptr);
     const QPoint local(client.x, client.y);
     const QPoint global = widget->mapToGlobal(local);
-    platform_qt::SetCursorOverride(global);
+    platform_qt::SetCursorOverride(POINT{global.x(), global.y()});
     QWheelEvent event(QPointF(local), QPointF(global), QPoint(), QPoint(0, delta), g_held,
                       QtModifiers(modifiers), Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);

@@ -1,18 +1,20 @@
+// Icons: the pictures of an id as a handle, loaded once and kept for the run.
 #include "platform/Icon.h"
 
 #include <map>
 #include <memory>
 
+#include "platform/Resources.h"
 #include "platform/qt/IconData.h"
-#include "res/Pictures.h"
+#include "platform/qt/PlatformState.h"
 
 HICON LoadIcon(UINT nID) {
-    static std::map<UINT, std::unique_ptr<HICON__>> icons;
+    auto& icons = platform_qt::State().icons;
     auto it = icons.find(nID);
     if (it != icons.end()) {
         return it->second.get();
     }
-    std::vector<const char* const*> xpms = res::FindPictures(nID);
+    std::vector<const char* const*> xpms = RegisteredPictures(nID);
     if (xpms.empty()) {
         return nullptr;
     }

@@ -1,0 +1,455 @@
+// The drawing of device contexts over QPainter. Every primitive sets the
+// painter's pen or brush from the DC's attributes just before drawing, so the
+// attributes stay plain values that SaveDC can copy and a deleted CPen can
+// never be reached through. In a memory frame, whose pixels are at hand,
+// one-pixel lines, solid fills and opaque texts are written into the pixels
+// directly: the image window draws hundreds of them on every pointer move,
+// and the painter's setup for each costs more than the pixels themselves.
+
+#include "platform/qt/DcDrawing.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/DC.h"
+#include "platform/PixelBuffer.h"
+#include "platform/qt/DcPainting.h"
+#include "platform/qt/IconData.h"
+#include "platform/qt/LineRaster.h"
+#include "platform/qt/TextCache.h"
+
+namespace platform_qt {
+
+namespace {
+
+QColor ToQColor(COLORREF cr) {
+    return QColor(GetRValue(cr), GetGValue(cr), GetBValue(cr));
+}
+
+QRect ToQRect(const RECT& rc) {
+    return QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+}
+
+TextCache& Texts() {
+    return TextCache::Shared();
+}
+
+QRgb ToQRgb(COLORREF cr) {
+    return qRgb(GetRValue(cr), GetGValue(cr), GetBValue(cr));
+}
+
+// A pen wider than one pixel, drawn by the painter's stroker.
+QPen ToQPen(int nStyle, int nWidth, COLORREF cr) {
+    QPen pen(ToQColor(cr));
+    pen.setWidth(nWidth);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    if (nStyle == PS_DASH) {
+        pen.setDashPattern({18, 6});
+    } else if (nStyle == PS_DOT) {
+        pen.setDashPattern({3, 3});
+    }
+    return pen;
+}
+
+std::string ToStdString(const CString& s) {
+    return std::string(s.GetString(), static_cast<size_t>(s.GetLength()));
+}
+
+QString ToQString(const CString& s) {
+    return QString::fromUtf8(s.GetString(), s.GetLength());
+}
+
+QPoint ToQPoint(const POINT& p) {
+    return QPoint(p.x, p.y);
+}
+
+// How a one-pixel pen colours the steps of a line, counted from its first
+// point: a dash is 18 on and 6 off, a dot 3 on and 3 off; off steps take the
+// background colour when it is opaque and keep what was there otherwise.
+struct OnePixelPen {
+    QRgb on = 0;
+    QRgb off = 0;
+    bool paintsOff = false;
+    int onSteps = 0;
+    int period = 0;  // 0: solid
+};
+
+OnePixelPen OnePixelPenOf(const DcAttributes& a) {
+    OnePixelPen pen;
+    pen.on = ToQRgb(a.crPen);
+    pen.off = ToQRgb(a.crBk);
+    if (a.nPenStyle == PS_DASH || a.nPenStyle == PS_DOT) {
+        pen.onSteps = a.nPenStyle == PS_DASH ? 18 : 3;
+        pen.period = pen.onSteps + (a.nPenStyle == PS_DASH ? 6 : 3);
+        pen.paintsOff = a.nBkMode == OPAQUE;
+    }
+    return pen;
+}
+
+// Visits every pixel of the polyline inside clip (device pixels) with the
+// colour it takes; the dash pattern runs on across the corners.
+template <typename Visit>
+void ForEachPolylinePixel(const QPoint* points, int count, const QRect& clip,
+                          const OnePixelPen& pen, Visit visit) {
+    if (pen.period == 0) {
+        for (int k = 0; k + 1 < count; ++k) {
+            RasteriseLine(points[k], points[k + 1], clip,
+                          [&](int x, int y, std::int64_t) { visit(x, y, pen.on); });
+        }
+        return;
+    }
+    std::int64_t phase = 0;
+    for (int k = 0; k + 1 < count; ++k) {
+        // The place in the pattern, counted on from one pixel to the next and
+        // found afresh (a division) only where the clip skipped steps.
+        std::int64_t next = -1;
+        int place = 0;
+        auto placeOf = [&](std::int64_t i) {
+            place = i == next ? (place + 1 == pen.period ? 0 : place + 1)
+                              : static_cast<int>((phase + i) % pen.period);
+            next = i + 1;
+            return place;
+        };
+        const std::int64_t steps =
+            RasteriseLine(points[k], points[k + 1], clip, [&](int x, int y, std::int64_t i) {
+                if (placeOf(i) < pen.onSteps) {
+                    visit(x, y, pen.on);
+                } else if (pen.paintsOff) {
+                    visit(x, y, pen.off);
+                }
+            });
+        phase = (phase + steps) % pen.period;
+    }
+}
+
+// The bitmap of a memory DC that drawing may write straight into: one whose
+// pixels are 32-bit words 0xAARRGGBB.
+QImage* DirectPixels(HDC h) {
+    QImage* image = h->kind == HDC__::Kind::Memory ? ImageOf(h) : nullptr;
+    if (!image || image->isNull()) {
+        return nullptr;
+    }
+    switch (image->format()) {
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+        case QImage::Format_ARGB32_Premultiplied:
+            return image;
+        default:
+            return nullptr;
+    }
+}
+
+void StrokeIntoPixels(QImage& image, const QPoint* points, int count, const OnePixelPen& pen) {
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    ForEachPolylinePixel(points, count, image.rect(), pen, [&](int x, int y, QRgb rgb) {
+        reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+    });
+}
+
+// The same pixels through a painter whose pixels are out of reach: gathered
+// per colour and set as points, which the painter does not smooth or extend.
+void StrokeThroughPainter(QPainter& p, const QPoint* points, int count, const OnePixelPen& pen) {
+    const QPaintDevice* device = p.device();
+    QRect clip = device ? QRect(0, 0, device->width(), device->height()) : QRect();
+    if (p.hasClipping()) {
+        clip &= p.clipBoundingRect().toAlignedRect();
+    }
+    std::vector<QPoint> on;
+    std::vector<QPoint> off;
+    ForEachPolylinePixel(points, count, clip, pen, [&](int x, int y, QRgb rgb) {
+        (rgb == pen.on ? on : off).emplace_back(x, y);
+    });
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setPen(QPen(QColor::fromRgb(pen.off), 0));
+    p.drawPoints(off.data(), static_cast<int>(off.size()));
+    p.setPen(QPen(QColor::fromRgb(pen.on), 0));
+    p.drawPoints(on.data(), static_cast<int>(on.size()));
+    p.restore();
+}
+
+// Wide pens keep the painter's stroker, with round ends and mitred corners.
+void StrokeWide(QPainter& p, const QPoint* points, int count, const DcAttributes& a) {
+    p.setBrush(Qt::NoBrush);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (a.nPenStyle != PS_SOLID && a.nBkMode == OPAQUE) {
+        p.setPen(ToQPen(PS_SOLID, a.nPenWidth, a.crBk));
+        p.drawPolyline(points, count);
+    }
+    p.setPen(ToQPen(a.nPenStyle, a.nPenWidth, a.crPen));
+    p.drawPolyline(points, count);
+}
+
+// Draws the segments of a polyline with the DC's pen. One-pixel pens are
+// rasterised here, so that every segment covers its first point and leaves
+// out its last in every direction, on every kind of device context.
+// Draws the segments of a polyline with the DC's pen. One-pixel pens are
+// rasterised here, so that every segment covers its first point and leaves
+// out its last in every direction, on every kind of device context.
+void Stroke(HDC h, const QPoint* points, int count) {
+    const DcAttributes& a = h->attr;
+    if (a.nPenStyle == PS_NULL || count < 2) {
+        return;
+    }
+    if (a.nPenWidth <= 1) {
+        if (QImage* image = DirectPixels(h)) {
+            StrokeIntoPixels(*image, points, count, OnePixelPenOf(a));
+            return;
+        }
+    }
+    QPainter* p = PainterOf(h);
+    if (!p) {
+        return;
+    }
+    if (a.nPenWidth <= 1) {
+        StrokeThroughPainter(*p, points, count, OnePixelPenOf(a));
+    } else {
+        StrokeWide(*p, points, count, a);
+    }
+}
+
+// Text with its top-left corner at (x, y), on its background cell when opaque.
+void DrawTextInPlace(HDC h, int x, int y, const QString& text, int width) {
+    QPainter* p = PainterOf(h);
+    if (!p) {
+        return;
+    }
+    const DcAttributes& a = h->attr;
+    const QRgb bk = ToQRgb(a.crBk);
+    Texts().DrawInPlace(*p, x, y, text, width, ToQRgb(a.crText),
+                        a.nBkMode == OPAQUE ? &bk : nullptr);
+}
+
+// Copies a cell into the pixels, clipped to them.
+void CopyCell(QImage& image, int x, int y, const QImage& cell) {
+    const QRect target = QRect(x, y, cell.width(), cell.height()) & image.rect();
+    if (target.isEmpty()) {
+        return;
+    }
+    const auto bytes = static_cast<size_t>(target.width()) * sizeof(QRgb);
+    for (int row = target.top(); row <= target.bottom(); ++row) {
+        const auto* from = reinterpret_cast<const QRgb*>(cell.constScanLine(row - y));
+        auto* to = reinterpret_cast<QRgb*>(image.scanLine(row));
+        std::memcpy(to + target.left(), from + (target.left() - x), bytes);
+    }
+}
+
+// An opaque text from its cached cell; false where the cell cannot stand in.
+// Cells are frame pixels (RGB32): on the screen or on pictures of another
+// format the glyphs may be smoothed otherwise, so those draw in place.
+bool DrawCachedText(HDC h, int x, int y, const CString& str) {
+    const DcAttributes& a = h->attr;
+    QImage* image = a.nBkMode == OPAQUE ? DirectPixels(h) : nullptr;
+    if (!image || image->format() != QImage::Format_RGB32) {
+        return false;
+    }
+    const QImage* cell = Texts().OpaqueCell(ToStdString(str), ToQRgb(a.crText), ToQRgb(a.crBk));
+    if (!cell) {
+        return false;
+    }
+    CopyCell(*image, x, y, *cell);
+    return true;
+}
+
+// The grid and the rulers fill hundreds of one-pixel strips per frame: a
+// loop over the rows beats the painter's setup for each of them.
+void FillIntoPixels(QImage& image, const QRect& rc, QRgb rgb) {
+    const QRect r = rc & image.rect();
+    if (r.isEmpty()) {
+        return;
+    }
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + r.left(), r.width(), rgb);
+    }
+}
+
+// The border pixels of a focus rectangle: every second one, starting at the
+// corner, each once even where a side is one pixel long.
+template <typename Visit>
+void ForEachFocusPixel(const RECT& rc, Visit visit) {
+    auto visitIfEven = [&](int x, int y) {
+        if (((x - rc.left) + (y - rc.top)) % 2 == 0) {
+            visit(x, y);
+        }
+    };
+    for (int x = rc.left; x < rc.right; ++x) {
+        visitIfEven(x, rc.top);
+        if (rc.bottom - 1 > rc.top) {
+            visitIfEven(x, rc.bottom - 1);
+        }
+    }
+    for (int y = rc.top + 1; y < rc.bottom - 1; ++y) {
+        visitIfEven(rc.left, y);
+        if (rc.right - 1 > rc.left) {
+            visitIfEven(rc.right - 1, y);
+        }
+    }
+}
+
+}  // namespace
+
+void StrokePolyline(HDC h, const POINT* points, int count) {
+    // Polylines are short (markers, ruler bodies): a small local copy is cheap.
+    QPoint local[16];
+    std::vector<QPoint> heap;
+    QPoint* copy = local;
+    if (count > 16) {
+        heap.resize(static_cast<size_t>(count));
+        copy = heap.data();
+    }
+    std::transform(points, points + count, copy, ToQPoint);
+    Stroke(h, copy, count);
+}
+
+void StrokeLine(HDC h, POINT from, POINT to) {
+    const QPoint points[2] = {ToQPoint(from), ToQPoint(to)};
+    Stroke(h, points, 2);
+}
+
+int TextWidth(const std::string& utf8) {
+    return Texts().Width(utf8);
+}
+
+int TextHeight() {
+    return Texts().Height();
+}
+
+void DrawTextAt(HDC h, int x, int y, const CString& text) {
+    if (!DrawCachedText(h, x, y, text)) {
+        DrawTextInPlace(h, x, y, ToQString(text), Texts().Width(ToStdString(text)));
+    }
+}
+
+void DrawTextClipped(HDC h, int x, int y, const std::string& utf8, int width, const RECT& clip) {
+    if (QPainter* p = PainterOf(h)) {
+        p->save();
+        p->setClipRect(ToQRect(clip), Qt::IntersectClip);
+        DrawTextInPlace(h, x, y, QString::fromStdString(utf8), width);
+        p->restore();
+    }
+}
+
+void FillSolid(HDC h, const RECT& rc, COLORREF cr) {
+    if (QImage* image = DirectPixels(h)) {
+        FillIntoPixels(*image, ToQRect(rc), ToQRgb(cr));
+        return;
+    }
+    QPainter* p = PainterOf(h);
+    if (!p) {
+        return;
+    }
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->fillRect(ToQRect(rc), ToQColor(cr));
+}
+
+void InvertFocusPixels(HDC h, const RECT& rc) {
+    if (QImage* image = ImageOf(h)) {
+        QRect bounds = image->rect();
+        ForEachFocusPixel(rc, [&](int x, int y) {
+            if (bounds.contains(x, y)) {
+                auto* row = reinterpret_cast<QRgb*>(image->scanLine(y));
+                row[x] = 0xFF000000u | (~row[x] & 0x00FFFFFFu);
+            }
+        });
+        return;
+    }
+    if (QPainter* p = PainterOf(h)) {
+        p->save();
+        p->setCompositionMode(QPainter::RasterOp_NotDestination);
+        ForEachFocusPixel(rc, [&](int x, int y) { p->fillRect(x, y, 1, 1, Qt::white); });
+        p->restore();
+    }
+}
+
+COLORREF SetPixelAt(HDC h, int x, int y, COLORREF cr) {
+    if (QImage* image = ImageOf(h)) {
+        if (!image->rect().contains(x, y)) {
+            return CLR_INVALID;
+        }
+        reinterpret_cast<QRgb*>(image->scanLine(y))[x] =
+            qRgb(GetRValue(cr), GetGValue(cr), GetBValue(cr));
+        return cr;
+    }
+    if (QPainter* p = PainterOf(h)) {
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p->fillRect(x, y, 1, 1, ToQColor(cr));
+        return cr;
+    }
+    return CLR_INVALID;
+}
+
+COLORREF PixelAt(HDC h, int x, int y) {
+    QImage* image = ImageOf(h);
+    if (!image || !image->rect().contains(x, y)) {
+        return CLR_INVALID;
+    }
+    const QRgb rgb = reinterpret_cast<const QRgb*>(image->constScanLine(y))[x];
+    return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
+
+bool CopyPixels(HDC target, int x, int y, int width, int height, HDC source, int xSource,
+                int ySource) {
+    if (source->kind != HDC__::Kind::Memory || !source->bitmap) {
+        return false;
+    }
+    QPainter* p = PainterOf(target);
+    if (!p) {
+        return false;
+    }
+    // The source painter stays open: reading its image does not disturb it.
+    p->setCompositionMode(QPainter::CompositionMode_Source);
+    p->drawImage(QRect(x, y, width, height), source->bitmap->image,
+                 QRect(xSource, ySource, width, height));
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return true;
+}
+
+bool DrawIconAt(HDC h, int x, int y, HICON icon) {
+    QPainter* p = PainterOf(h);
+    if (!p || !icon) {
+        return false;
+    }
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->drawImage(x, y, icon->large);
+    return true;
+}
+
+}  // namespace platform_qt
+
+using namespace platform_qt;
+
+bool GetDCPixelBuffer(HDC hdc, PixelBuffer& out) {
+    QImage* image = hdc ? ImageOf(hdc) : nullptr;
+    if (!image || image->isNull()) {
+        return false;
+    }
+    out.bits = reinterpret_cast<std::uint32_t*>(image->bits());
+    out.width = image->width();
+    out.height = image->height();
+    out.strideBytes = static_cast<int>(image->bytesPerLine());
+    return true;
+}
+
+void DrawPixelBuffer(HDC hdc, int x, int y, const PixelBuffer& pixels) {
+    QPainter* p = hdc ? PainterOf(hdc) : nullptr;
+    if (!p || !pixels.bits || pixels.width <= 0 || pixels.height <= 0) {
+        return;
+    }
+    // Wraps the caller's pixels without copying them.
+    QImage source(reinterpret_cast<const uchar*>(pixels.bits), pixels.width, pixels.height,
+                  pixels.strideBytes, QImage::Format_RGB32);
+    p->setCompositionMode(QPainter::CompositionMode_Source);
+    p->drawImage(x, y, source);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}

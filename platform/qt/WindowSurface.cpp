@@ -1,0 +1,240 @@
+// The widgets of a window, as the window core asks: made, shown, moved,
+// enabled, mapped and repainted.
+#include "platform/qt/WindowSurface.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+
+#include "platform/qt/Handles.h"
+#include "platform/qt/IconData.h"
+#include "platform/qt/WindowGlue.h"
+#include "platform/qt/WindowWidgets.h"
+
+namespace platform_qt {
+
+namespace {
+
+// The widget that shows and hides as the window: a top-level window's frame.
+QWidget* ShownWidget(HWND hwnd) {
+    return IsTopLevel(hwnd) ? FrameOf(hwnd) : WidgetOf(hwnd);
+}
+
+// Qt hides a window whose flags change; a visible one is shown again.
+void SetStaysOnTop(QWidget* frame, bool onTop) {
+    if (frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+        return;
+    const bool visible = frame->isVisible();
+    frame->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (visible)
+        frame->show();
+}
+
+RECT ToRect(const QRect& r) {
+    return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+}  // namespace
+
+// ---- creation and destruction ---------------------------------------------------
+
+void CreateChildSurface(HWND hwnd, int x, int y, int cx, int cy) {
+    auto* widget = new ClientWidget(hwnd, WidgetOf(hwnd->parent));
+    hwnd->qt->widget = widget;
+    hwnd->qt->font = hwnd->parent->qt->font;
+    widget->setFont(hwnd->qt->font);
+    widget->setGeometry(x, y, cx, cy);
+    BindWidget(widget, hwnd);
+}
+
+void CreateTopLevelSurface(HWND hwnd, int x, int y, int cx, int cy) {
+    auto* frame = new FrameWidget(hwnd);
+    if (!(hwnd->style & WS_CAPTION))
+        frame->setWindowFlag(Qt::FramelessWindowHint);
+    if (hwnd->exStyle & WS_EX_TOPMOST)
+        frame->setWindowFlag(Qt::WindowStaysOnTopHint);
+    auto* client = new ClientWidget(hwnd, frame);
+    hwnd->qt->widget = client;
+    BindWidget(client, hwnd);
+    frame->setWindowTitle(QString::fromUtf8(hwnd->text.GetString()));
+    frame->move(x, y);
+    frame->resize(std::max(cx, 0), std::max(cy, 0));
+    frame->LayoutChildren();
+}
+
+bool HasSurface(HWND hwnd) {
+    return WidgetOf(hwnd) != nullptr;
+}
+
+void HideFrame(HWND hwnd) {
+    if (QWidget* frame = FrameOf(hwnd))
+        frame->hide();
+}
+
+void RetireWindow(HWND hwnd) {
+    QWidget* top = ShownWidget(hwnd);
+    RetireHandle(hwnd);
+    if (top)
+        top->deleteLater();
+}
+
+// ---- appearance -------------------------------------------------------------------
+
+void SetFrameTitle(HWND hwnd) {
+    if (QWidget* frame = FrameOf(hwnd))
+        frame->setWindowTitle(QString::fromUtf8(hwnd->text.GetString()));
+}
+
+void SetFrameIcon(HWND hwnd) {
+    if (QWidget* frame = FrameOf(hwnd))
+        frame->setWindowIcon(ToQIcon(hwnd->bigIcon ? hwnd->bigIcon : hwnd->smallIcon));
+}
+
+void SetWindowFont(HWND hwnd, const char* fontName, int pointSize) {
+    hwnd->qt->font = DialogFont(fontName, pointSize);
+    hwnd->qt->widget->setFont(hwnd->qt->font);
+}
+
+void EraseBackground(HWND hwnd) {
+    QPainter* painter = CurrentPainter(hwnd);
+    QWidget* widget = WidgetOf(hwnd);
+    if (!painter || !widget || !hwnd->hasBackground)
+        return;
+    painter->fillRect(widget->rect(), ToQColor(hwnd->background));
+}
+
+void ShowSurface(HWND hwnd, ShowCommand command) {
+    QWidget* shown = ShownWidget(hwnd);
+    if (!shown)
+        return;
+    switch (command) {
+        case ShowCommand::Hide:
+            shown->hide();
+            break;
+        case ShowCommand::Minimize:
+            shown->showMinimized();
+            break;
+        case ShowCommand::Maximize:
+            shown->showMaximized();
+            break;
+        case ShowCommand::Normal:
+            shown->showNormal();
+            break;
+        case ShowCommand::Show:
+            // A window hidden while the window manager had it minimised
+            // comes back as the platform knows it.
+            if (!hwnd->minimized && shown->isMinimized())
+                shown->setWindowState(shown->windowState() & ~Qt::WindowMinimized);
+            shown->show();
+            break;
+    }
+}
+
+void EnableSurface(HWND hwnd, bool enable) {
+    if (QWidget* widget = ShownWidget(hwnd))
+        widget->setEnabled(enable);
+}
+
+// ---- geometry -----------------------------------------------------------------------
+
+SIZE ClientSize(HWND hwnd) {
+    QWidget* w = WidgetOf(hwnd);
+    return w ? SIZE{w->width(), w->height()} : SIZE{};
+}
+
+RECT WindowRectOnScreen(HWND hwnd) {
+    QWidget* w = WidgetOf(hwnd);
+    if (!w)
+        return RECT{};
+    if (IsTopLevel(hwnd))
+        return ToRect(FrameOf(hwnd)->frameGeometry());
+    return ToRect(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+}
+
+void MoveSurface(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    const bool top = IsTopLevel(hwnd);
+    QWidget* moved = ShownWidget(hwnd);
+    if (!moved)
+        return;
+    if (!(flags & SWP_NOMOVE))
+        moved->move(x, y);
+    if (!(flags & SWP_NOSIZE))
+        moved->resize(std::max(cx, 0), std::max(cy, 0));
+    if (top)
+        static_cast<FrameWidget*>(moved)->LayoutChildren();
+    if (!(flags & SWP_NOZORDER)) {
+        if (top && (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST))
+            SetStaysOnTop(moved, insertAfter == HWND_TOPMOST);
+        if (insertAfter == HWND_BOTTOM) {
+            moved->lower();
+        } else {
+            RaiseFrame(moved);
+        }
+    }
+}
+
+void FitFrameToClient(HWND hwnd, int cx, int cy) {
+    auto* frame = static_cast<FrameWidget*>(FrameOf(hwnd));
+    frame->resize(cx, cy + frame->MenuBarHeight());
+    frame->LayoutChildren();
+}
+
+void PlaceSurface(HWND hwnd, const RECT& rect) {
+    if (QWidget* w = WidgetOf(hwnd))
+        w->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+int BarHeight(HWND bar) {
+    QWidget* w = WidgetOf(bar);
+    if (!w)
+        return 0;
+    return w->height() > 0 ? w->height() : w->sizeHint().height();
+}
+
+void MapClientToScreen(HWND hwnd, POINT& point) {
+    if (QWidget* w = WidgetOf(hwnd)) {
+        const QPoint p = w->mapToGlobal(QPoint(point.x, point.y));
+        point.x = p.x(), point.y = p.y();
+    }
+}
+
+void MapScreenToClient(HWND hwnd, POINT& point) {
+    if (QWidget* w = WidgetOf(hwnd)) {
+        const QPoint p = w->mapFromGlobal(QPoint(point.x, point.y));
+        point.x = p.x(), point.y = p.y();
+    }
+}
+
+bool PrimaryScreenRect(RECT& rect) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return false;
+    rect = ToRect(screen->geometry());
+    return true;
+}
+
+// ---- painting and order -------------------------------------------------------------
+
+void UpdateSurface(HWND hwnd, const RECT* rect) {
+    QWidget* w = WidgetOf(hwnd);
+    if (!w)
+        return;
+    if (rect) {
+        w->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
+    } else {
+        w->update();
+    }
+}
+
+void RepaintSurface(HWND hwnd) {
+    if (QWidget* w = WidgetOf(hwnd))
+        w->repaint();
+}
+
+void RaiseWindow(HWND hwnd) {
+    if (QWidget* frame = FrameOf(hwnd))
+        RaiseFrame(frame);
+}
+
+}  // namespace platform_qt
