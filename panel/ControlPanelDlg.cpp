@@ -20,45 +20,16 @@
 #include "platform/MessageBox.h"
 #include "platform/WinApp.h"
 #include "platform/WindowStyles.h"
+#include "res/Colors.h"
+#include "res/Resource.h"
 #include "res/StringTable.h"
 #include "res/Texts.h"
 #include "view/ImageWnd.h"
 
 namespace {
 
-constexpr UINT kIconId = 128;
 constexpr UINT kTimerClock = 100;
 constexpr UINT kClockPeriodMs = 1000;
-constexpr COLORREF kStatusBarColor = RGB(180, 180, 180);
-constexpr UINT kStatusBarId = 0xE801;
-
-// Controls that need a current image.
-constexpr int IDC_COMMENT = 1054;
-constexpr int IDC_IMAGES = 1003;
-constexpr int IDC_OPTIONS = 1019;
-constexpr int IDC_MEASURE = 1065;
-
-// The image that these commands act on is the current one.
-constexpr UINT ID_OPEN_PROJECT = 32775;
-constexpr UINT ID_OPEN_IMAGE = 32788;
-constexpr UINT ID_SAVE = 32776;
-constexpr UINT ID_SAVE_AS = 32792;
-constexpr UINT ID_TOGGLE_GRID = 32805;
-constexpr UINT ID_TOGGLE_RULERS = 32801;
-constexpr UINT ID_FIT_IMAGE = 32816;
-constexpr UINT ID_TOGGLE_UNIT_LABELS = 32809;
-constexpr UINT ID_TOGGLE_COMMENTS = 32813;
-constexpr UINT ID_MOVE_GRID = 32817;
-constexpr UINT ID_ADD_RULER = 32818;
-constexpr UINT ID_MEASURE_MODE = 32790;
-constexpr UINT IDC_LOAD_IMAGE = 1018;
-constexpr UINT IDC_OPEN = 1066;
-constexpr UINT IDC_SAVE = 1067;
-constexpr UINT ID_WRITE_COMMENT = 32783;
-constexpr UINT ID_MEASURE_SETTINGS = 32791;
-constexpr UINT ID_GRID_SETTINGS = 32804;
-constexpr UINT ID_RULER_SETTINGS = 32807;
-constexpr UINT ID_EXIT = 32774;
 
 constexpr const char* kShownImagesFormat = "現在表示されている画像数：　%d";
 constexpr const char* kCurrentImageTip = "現在使っている画像は%s。";
@@ -67,7 +38,7 @@ constexpr const char* kExitQuestion = "を終了しますか？";
 }  // namespace
 
 CControlPanelDlg::CControlPanelDlg(CWnd* pParent)
-    : CDialog(kTemplateId, pParent), m_hIcon(LoadIcon(kIconId)) {
+    : CDialog(kTemplateId, pParent), m_hIcon(LoadIcon(res::IDR_MAINFRAME)) {
     m_pImageTable = std::make_unique<CImageTable>(*this, m_windowFactory);
     MapCommands();
 }
@@ -78,30 +49,30 @@ CControlPanelDlg::~CControlPanelDlg() {
 }
 
 void CControlPanelDlg::MapCommands() {
-    MapCommand(IDC_LOAD_IMAGE, [this] { OnOpenImage(); });
-    MapCommand(ID_OPEN_IMAGE, [this] { OnOpenImage(); });
-    MapCommand(IDC_OPEN, [this] { OnOpenProject(); });
-    MapCommand(ID_OPEN_PROJECT, [this] { OnOpenProject(); });
-    MapCommand(IDC_SAVE, [this] { OnSave(); });
-    MapCommand(ID_SAVE, [this] { OnSave(); });
-    MapCommand(ID_SAVE_AS, [this] { OnSaveAs(); });
-    MapCommand(ID_TOGGLE_GRID, [this] { OnToggleGrid(); });
-    MapCommand(ID_TOGGLE_RULERS, [this] { OnToggleRulers(); });
-    MapCommand(ID_TOGGLE_UNIT_LABELS, [this] { OnToggleUnitLabels(); });
-    MapCommand(ID_TOGGLE_COMMENTS, [this] { OnToggleComments(); });
-    MapCommand(ID_FIT_IMAGE, [this] { OnFitImage(); });
-    MapCommand(ID_MOVE_GRID, [this] { OnMoveGrid(); });
-    MapCommand(ID_ADD_RULER, [this] { OnAddRuler(); });
-    MapCommand(ID_MEASURE_MODE, [this] { OnMeasureMode(); });
+    MapCommand(res::IDC_LOAD_IMAGE, [this] { OnOpenImage(); });
+    MapCommand(res::ID_OPEN_IMAGE, [this] { OnOpenImage(); });
+    MapCommand(res::IDC_OPEN, [this] { OnOpenProject(); });
+    MapCommand(res::ID_OPEN_PROJECT, [this] { OnOpenProject(); });
+    MapCommand(res::IDC_SAVE, [this] { OnSave(); });
+    MapCommand(res::ID_SAVE, [this] { OnSave(); });
+    MapCommand(res::ID_SAVE_AS, [this] { OnSaveAs(); });
+    MapCommand(res::ID_TOGGLE_GRID, [this] { OnToggleGrid(); });
+    MapCommand(res::ID_TOGGLE_RULERS, [this] { OnToggleRulers(); });
+    MapCommand(res::ID_TOGGLE_UNIT_LABELS, [this] { OnToggleUnitLabels(); });
+    MapCommand(res::ID_TOGGLE_COMMENTS, [this] { OnToggleComments(); });
+    MapCommand(res::ID_FIT_IMAGE, [this] { OnFitImage(); });
+    MapCommand(res::ID_MOVE_GRID, [this] { OnMoveGrid(); });
+    MapCommand(res::ID_ADD_RULER, [this] { OnAddRuler(); });
+    MapCommand(res::ID_MEASURE_MODE, [this] { OnMeasureMode(); });
     MapCommand(toolbar::kToggleMeasureMode, [this] { ToggleMeasureMode(); });
-    MapCommand(ID_WRITE_COMMENT, [this] { OnWriteComment(); });
-    MapCommand(IDC_COMMENT, [this] { OnWriteComment(); });
-    MapCommand(ID_MEASURE_SETTINGS, [this] { OnMeasureSettings(); });
-    MapCommand(IDC_OPTIONS, [this] { OnMeasureSettings(); });
-    MapCommand(ID_GRID_SETTINGS, [this] { OnGridSettings(); });
-    MapCommand(ID_RULER_SETTINGS, [this] { OnRulerSettings(); });
-    MapNotify(IDC_IMAGES, CBN_SELENDOK, [this] { OnImageSelected(); });
-    MapCommand(ID_EXIT, [this] { OnExit(); });
+    MapCommand(res::ID_WRITE_COMMENT, [this] { OnWriteComment(); });
+    MapCommand(res::IDC_COMMENT, [this] { OnWriteComment(); });
+    MapCommand(res::ID_MEASURE_SETTINGS, [this] { OnMeasureSettings(); });
+    MapCommand(res::IDC_OPTIONS, [this] { OnMeasureSettings(); });
+    MapCommand(res::ID_GRID_SETTINGS, [this] { OnGridSettings(); });
+    MapCommand(res::ID_RULER_SETTINGS, [this] { OnRulerSettings(); });
+    MapNotify(res::IDC_IMAGES, CBN_SELENDOK, [this] { OnImageSelected(); });
+    MapCommand(res::ID_EXIT, [this] { OnExit(); });
     MapCommand(toolbar::kExit, [this] { OnExit(); });
     MapMessage(WM_TIMER, [this](WPARAM id, LPARAM) -> LRESULT {
         if (id == kTimerClock)
@@ -113,7 +84,7 @@ void CControlPanelDlg::MapCommands() {
 // ---- dialog ---------------------------------------------------------------------
 
 void CControlPanelDlg::DoDataExchange(CDataExchange* pDX) {
-    DDX_Control(pDX, IDC_IMAGES, m_cbImages);
+    DDX_Control(pDX, res::IDC_IMAGES, m_cbImages);
 }
 
 // Enter and Esc neither press a button nor end the panel.
@@ -149,7 +120,7 @@ BOOL CControlPanelDlg::OnInitDialog() {
 
 void CControlPanelDlg::CreateStatusBar() {
     static const UINT indicators[] = {res::ID_INDICATOR_IMAGES, res::ID_INDICATOR_CLOCK};
-    if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, kStatusBarId))
+    if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR))
         return;
     m_statusBar.SetIndicators(indicators, 2);
     UINT id = 0;
@@ -158,7 +129,7 @@ void CControlPanelDlg::CreateStatusBar() {
     m_statusBar.GetPaneInfo(0, id, style, width);
     m_statusBar.SetPaneInfo(0, id, SBPS_STRETCH, width);
     RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0);
-    m_statusBar.SetBkColor(kStatusBarColor);
+    m_statusBar.SetBkColor(res::kStatusBarColor);
 }
 
 void CControlPanelDlg::ShowClock() {
@@ -272,7 +243,7 @@ void CControlPanelDlg::OnImageSelected() {
 }
 
 void CControlPanelDlg::EnableImageControls(bool enable) {
-    for (int id : {IDC_COMMENT, IDC_IMAGES, IDC_OPTIONS, IDC_MEASURE}) {
+    for (int id : {res::IDC_COMMENT, res::IDC_IMAGES, res::IDC_OPTIONS, res::IDC_MEASURE}) {
         if (CWnd* control = GetDlgItem(id))
             control->EnableWindow(enable);
     }

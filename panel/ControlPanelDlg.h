@@ -16,6 +16,7 @@
 #include "platform/StatusBar.h"
 #include "platform/String.h"
 #include "platform/Types.h"
+#include "res/Resource.h"
 #include "view/ImageWndFactory.h"
 #include "view/ImageWndHost.h"
 
@@ -25,7 +26,7 @@ class CImageWnd;
 class CControlPanelDlg : public CDialog, public IImageTableHost, public IImageWndHost {
 public:
     // The panel's dialog template.
-    static constexpr UINT kTemplateId = 102;
+    static constexpr UINT kTemplateId = res::IDD_CONTROL_PANEL;
 
     explicit CControlPanelDlg(CWnd* pParent = nullptr);
     ~CControlPanelDlg() override;

@@ -7,6 +7,7 @@
 #include "persist/ProjectReader.h"
 #include "persist/ProjectWriter.h"
 #include "platform/FileDialog.h"
+#include "res/Resource.h"
 #include "view/ImageWnd.h"
 
 namespace {
@@ -16,7 +17,6 @@ constexpr const char* kImageFilter =
     "TIF(*.tif)|*.tif|TIFF(*.tiff)|*.tiff|BMP(*.bmp)|*.bmp|JPEG(*.jpg)|*.jpg|";
 constexpr const char* kProjectFilter = "CLD(*.cld)|*.cld|";
 constexpr const char* kOpenImageTitle = "画像を開く";
-constexpr int IDC_SAVE = 1067;
 
 // The file name of a path: after its last folder separator, the whole path
 // without one. Projects written elsewhere may use either separator.
@@ -40,7 +40,7 @@ void CControlPanelDlg::OnOpenImage() {
     if (!m_pImageTable->OpenImage(path, title, CString()))
         return;
     AddShownImages(+1);
-    if (CWnd* save = GetDlgItem(IDC_SAVE))
+    if (CWnd* save = GetDlgItem(res::IDC_SAVE))
         save->EnableWindow(TRUE);
     OnCurrentImageChanged(path, title);
 }

@@ -8,14 +8,13 @@
 #include "platform/Icon.h"
 #include "platform/MessageBox.h"
 #include "platform/WinApp.h"
-#include "res/StringTable.h"
+#include "res/Colors.h"
+#include "res/Resource.h"
 #include "view/ImageWndHost.h"
 #include "view/LoupeWnd.h"
 
 namespace {
 
-constexpr UINT kIconId = 128;
-constexpr COLORREF kStatusBarColor = RGB(180, 180, 180);
 constexpr const char* kNoMemoryDC = "メモリデバイスコンテキストが作成できません";
 
 const UINT kIndicators[] = {res::ID_INDICATOR_COORD, res::ID_INDICATOR_SCALE,
@@ -45,7 +44,7 @@ CImageWnd::~CImageWnd() {
 void CImageWnd::DoDataExchange(CDataExchange*) {}
 
 BOOL CImageWnd::OnInitDialog() {
-    const HICON icon = LoadIcon(kIconId);
+    const HICON icon = LoadIcon(res::IDR_MAINFRAME);
     SetIcon(icon, TRUE);
     SetIcon(icon, FALSE);
     return TRUE;
@@ -103,7 +102,7 @@ void CImageWnd::CreateStatusBar() {
     const int widths[kPaneCount] = {w / 10, w / 10, w / 6, 0};
     for (int i = 0; i < kPaneCount; ++i)
         m_wndStatusBar.SetPaneInfo(i, kIndicators[i], SBPS_STRETCH, widths[i]);
-    m_wndStatusBar.SetBkColor(kStatusBarColor);
+    m_wndStatusBar.SetBkColor(res::kStatusBarColor);
     RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0);
     CRect item;
     m_wndStatusBar.GetItemRect(0, item);

@@ -23,6 +23,7 @@
 #include "platform/StatusBar.h"
 #include "platform/String.h"
 #include "platform/Types.h"
+#include "res/Resource.h"
 
 class CDataExchange;
 class CLoupeWnd;
@@ -32,11 +33,11 @@ class IImageWndHost;
 class CImageWnd : public CDialog, public IImageWindow {
 public:
     // The image window's dialog template.
-    static constexpr UINT kTemplateId = 129;
+    static constexpr UINT kTemplateId = res::IDD_IMAGE_WINDOW;
 
     CImageWnd(const CString& imagePath, const CString& title, CWnd* pParent, bool bNoStatusBar,
               const CString& projectPath);
-    // The loupe's form: its own template (152).
+    // The loupe's form: its own template.
     CImageWnd(UINT nIDTemplate, const CString& imagePath, const CString& title, CWnd* pParent,
               bool bNoStatusBar, const CString& projectPath);
     ~CImageWnd() override;

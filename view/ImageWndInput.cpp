@@ -6,24 +6,12 @@
 #include "platform/Keys.h"
 #include "platform/Menu.h"
 #include "platform/WinApp.h"
-#include "res/Menus.h"
+#include "res/Resource.h"
 #include "view/ImageWnd.h"
 #include "view/ImageWndHost.h"
 #include "view/LoupeWnd.h"
 
 namespace {
-
-constexpr UINT kContextMenuId = res::IDR_IMAGE_MENU;
-
-// Context-menu commands whose check marks the window sets.
-constexpr UINT ID_TOOLBAR = 32803;
-constexpr UINT ID_GRID = 32805;
-constexpr UINT ID_RULERS = 32801;
-constexpr UINT ID_UNIT_LABELS = 32809;
-constexpr UINT ID_COMMENT = 32813;
-constexpr UINT ID_MEASURE = 32790;
-constexpr UINT ID_MOVE_GRID = 32817;
-constexpr UINT ID_ADD_RULER = 32818;
 
 bool IsDown(int virtualKey) {
     return GetKeyState(virtualKey) < 0;
@@ -445,7 +433,7 @@ void CImageWnd::OnContextMenu(CWnd*, CPoint pos) {
     if (m_bNoStatusBar || !owner)
         return;
     CMenu menu;
-    if (!menu.LoadMenu(kContextMenuId))
+    if (!menu.LoadMenu(res::IDR_IMAGE_MENU))
         return;
     UpdateContextMenuChecks(&menu);
     if (CMenu* popup = menu.GetSubMenu(0))
@@ -455,14 +443,14 @@ void CImageWnd::OnContextMenu(CWnd*, CPoint pos) {
 
 void CImageWnd::UpdateContextMenuChecks(CMenu* pMenu) {
     IImageWndHost* host = GetHost();
-    Check(pMenu, ID_TOOLBAR, host && host->IsToolBarShown());
-    Check(pMenu, ID_GRID, m_bShowGrid);
-    Check(pMenu, ID_RULERS, m_bShowRulers);
-    Check(pMenu, ID_COMMENT, m_bShowComment);
-    Check(pMenu, ID_MOVE_GRID, m_bGridMoving);
-    Check(pMenu, ID_ADD_RULER, m_bAddingRuler);
+    Check(pMenu, res::ID_TOGGLE_TOOLBAR, host && host->IsToolBarShown());
+    Check(pMenu, res::ID_TOGGLE_GRID, m_bShowGrid);
+    Check(pMenu, res::ID_TOGGLE_RULERS, m_bShowRulers);
+    Check(pMenu, res::ID_TOGGLE_COMMENTS, m_bShowComment);
+    Check(pMenu, res::ID_MOVE_GRID, m_bGridMoving);
+    Check(pMenu, res::ID_ADD_RULER, m_bAddingRuler);
     if (host) {
-        Check(pMenu, ID_MEASURE, host->IsMeasureMode());
-        Check(pMenu, ID_UNIT_LABELS, m_pRecord && m_pRecord->GetShowUnit());
+        Check(pMenu, res::ID_MEASURE_MODE, host->IsMeasureMode());
+        Check(pMenu, res::ID_TOGGLE_UNIT_LABELS, m_pRecord && m_pRecord->GetShowUnit());
     }
 }
