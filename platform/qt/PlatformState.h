@@ -14,6 +14,7 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/Brush.h"
@@ -91,6 +92,7 @@ struct PlatformState {
         std::unordered_map<UINT, const MenuTemplate*> menuTemplates;
         std::unordered_map<UINT, const char*> strings;
         std::unordered_map<UINT, std::vector<const char* const*>> pictures;
+        std::unordered_map<UINT, std::pair<const unsigned char*, std::size_t>> encodedPictures;
     } resources;
 
     // ---- caches -----------------------------------------------------------

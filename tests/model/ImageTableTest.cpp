@@ -162,7 +162,7 @@ TEST_F(ImageTableModel, APathOpensOnceAndNothingOpensWithoutAMainWindow) {
     ASSERT_TRUE(Open("/d/plan.tif"));
     m_log.clear();
     EXPECT_FALSE(Open("/d/plan.tif"));
-    EXPECT_EQ(m_boxes.m_texts, std::vector<std::string>{"画像は既に開かれています。"});
+    EXPECT_EQ(m_boxes.m_texts, std::vector<std::string>{"画像は既に開かれています。\n/d/plan.tif"});
     EXPECT_TRUE(m_log.empty());
     EXPECT_EQ(m_table.GetCount(), 1);
 
@@ -179,7 +179,8 @@ TEST_F(ImageTableModel, AnImageThatCannotBeLoadedLeavesNoEntryAndPutsTheCurrentI
     const Log expected = {"open /d/broken.tif", "dispose /d/broken.tif",
                           "restore current /previous.tif"};
     EXPECT_EQ(m_log, expected);
-    EXPECT_EQ(m_boxes.m_texts, std::vector<std::string>{"画像を開けません。壊れています。"});
+    EXPECT_EQ(m_boxes.m_texts,
+              std::vector<std::string>{"画像を開けません。\n/d/broken.tif: 壊れています。"});
     EXPECT_EQ(m_table.GetCount(), 0);
     EXPECT_EQ(m_table.FindImageWindow("/d/broken.tif"), nullptr);
 }
