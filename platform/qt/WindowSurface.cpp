@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/qt/Handles.h"
@@ -29,6 +30,21 @@ void SetStaysOnTop(QWidget* frame, bool onTop) {
     frame->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     if (visible)
         frame->show();
+}
+
+// A top-level window's position is its frame's. Until the window manager
+// has framed a window, Qt's widget takes a position as the client's, which
+// would put the title bar of a window moved just after it was shown above
+// the screen; its native window takes the frame's position as it is. The
+// offscreen platform frames nothing and moves at once.
+void MoveFrameOrWidget(QWidget* moved, bool top, const QPoint& position) {
+    QWindow* native = top ? moved->windowHandle() : nullptr;
+    const bool unframed = moved->frameGeometry() == moved->geometry();
+    if (native && unframed && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        native->setFramePosition(position);
+    } else {
+        moved->move(position);
+    }
 }
 
 RECT ToRect(const QRect& r) {
@@ -157,10 +173,10 @@ void MoveSurface(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
     QWidget* moved = ShownWidget(hwnd);
     if (!moved)
         return;
-    if (!(flags & SWP_NOMOVE))
-        moved->move(x, y);
     if (!(flags & SWP_NOSIZE))
         moved->resize(std::max(cx, 0), std::max(cy, 0));
+    if (!(flags & SWP_NOMOVE))
+        MoveFrameOrWidget(moved, top, QPoint(x, y));
     if (top)
         static_cast<FrameWidget*>(moved)->LayoutChildren();
     if (!(flags & SWP_NOZORDER)) {
