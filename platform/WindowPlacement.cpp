@@ -15,10 +15,6 @@ int Height(const RECT& r) {
     return r.bottom - r.top;
 }
 
-bool Fits(const RECT& area, int x, int y, int w, int h) {
-    return x >= area.left && y >= area.top && x + w <= area.right && y + h <= area.bottom;
-}
-
 // Right of the owner when there is room there, else left of it; top-aligned.
 POINT BesideOwner(const RECT& area, const RECT& owner, int w) {
     const int right = owner.right + kOwnerGap;
@@ -55,8 +51,10 @@ RECT CascadeRect(const RECT& workArea, const RECT& owner, const RECT* last, SIZE
     const int h = std::min(static_cast<int>(size.cy), Height(workArea));
     POINT at = BesideOwner(workArea, owner, w);
     if (last) {
+        // At the right edge the cascade goes on downward; at the bottom it
+        // starts again beside the owner.
         const POINT next{last->left + kCascadeStep, last->top + kCascadeStep};
-        if (Fits(workArea, next.x, next.y, w, h))
+        if (next.y >= workArea.top && next.y + h <= workArea.bottom)
             at = next;
     }
     at.x = Clamp(at.x, workArea.left, workArea.right - w);

@@ -18,9 +18,9 @@ RECT GetWorkArea(POINT point);
 
 // The rectangle for a window of size: kCascadeStep right of and below last
 // when there is a last window, otherwise beside owner (right of it, or left
-// of it when the right has no room). A cascade that would leave the work
-// area starts again beside the owner. The result lies inside workArea,
-// shrunk to it when the window is larger.
+// of it when the right has no room). A cascade that would leave the bottom
+// of the work area starts again beside the owner. The result lies inside
+// workArea, moved into it, and shrunk to it when the window is larger.
 RECT CascadeRect(const RECT& workArea, const RECT& owner, const RECT* last, SIZE size);
 
 // Moves wnd, a top-level window not shown yet, to its CascadeRect: beside
