@@ -11,7 +11,7 @@ QString BareDescription(const QString& description) {
     static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
     QString bare = description;
     bare.remove(trailingPatterns);
-    return bare.isEmpty() ? description.trimmed() : bare.trimmed();
+    return bare.trimmed();
 }
 
 }  // namespace
@@ -23,7 +23,9 @@ QStringList NameFilters(const CString& filter) {
         if (parts[i].isEmpty())
             break;
         const QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
-        filters << BareDescription(parts[i]) + " (" + patterns.join(' ').trimmed() + ")";
+        const QString name = BareDescription(parts[i]);
+        filters << (name.isEmpty() ? QString() : name + " ") + "(" + patterns.join(' ').trimmed() +
+                       ")";
     }
     return filters;
 }
