@@ -62,7 +62,11 @@ void CTrayDialog::OnDestroy() {
         m_bIconShown = FALSE;
 }
 
+// A dialog without a minimise box, such as the about box, is not minimised
+// even where the window manager offers it anyway.
 void CTrayDialog::OnSysCommand(UINT nID, LPARAM lParam) {
+    if ((nID & 0xFFF0) == SC_MINIMIZE && !(GetStyle() & WS_MINIMIZEBOX))
+        return;
     if (m_bMinimizeToTray && (nID & 0xFFF0) == SC_MINIMIZE) {
         if (AddTrayIcon())
             ShowWindow(SW_HIDE);

@@ -47,6 +47,18 @@ void MoveFrameOrWidget(QWidget* moved, bool top, const QPoint& position) {
     }
 }
 
+// The title bar offers the buttons that the styles name, and no others.
+Qt::WindowFlags CaptionButtons(DWORD style) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (style & WS_SYSMENU)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & WS_MINIMIZEBOX)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (style & WS_MAXIMIZEBOX)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
 RECT ToRect(const QRect& r) {
     return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
@@ -68,6 +80,8 @@ void CreateTopLevelSurface(HWND hwnd, int x, int y, int cx, int cy) {
     auto* frame = new FrameWidget(hwnd);
     if (!(hwnd->style & WS_CAPTION))
         frame->setWindowFlag(Qt::FramelessWindowHint);
+    else
+        frame->setWindowFlags(CaptionButtons(hwnd->style));
     if (hwnd->exStyle & WS_EX_TOPMOST)
         frame->setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* client = new ClientWidget(hwnd, frame);

@@ -160,35 +160,31 @@ protected:
     }
 };
 
-TEST_F(DataLossTest, YesToTheCloseQuestionWithAFailedSaveKeepsTheWindowAndItsData) {
-    CImageWnd* wnd = OpenUnwritable("plan");
-    ASSERT_NE(wnd, nullptr);
-    const int shown = m_panel->GetShownImages();
-    harness::Script script;
-    script.ExpectMessageBox(CString("plan.tif") + kSaveQuestion, IDYES);
-    script.ExpectMessageBox(kCannotWrite);
-    wnd->SendMessage(WM_CLOSE);
-    harness::ProcessEvents();
-    EXPECT_TRUE(script.Done());
-    ASSERT_EQ(Window(m_folder / "plan.tif"), wnd);
-    EXPECT_TRUE(wnd->IsWindowVisible());
-    EXPECT_TRUE(wnd->GetRecord()->IsDataModified());
-    EXPECT_EQ(m_panel->GetShownImages(), shown);
-}
-
-TEST_F(DataLossTest, YesToTheCloseQuestionWithACancelledSaveDialogKeepsTheWindow) {
-    CImageWnd* wnd = Open(Picture("plan.tif", 100, 100));
-    ASSERT_NE(wnd, nullptr);
-    wnd->GetRecord()->SetDataModified(true);
-    harness::Script script;
-    script.ExpectMessageBox(CString("plan.tif") + kSaveQuestion, IDYES);
-    script.ExpectFileDialog(false, "");
-    wnd->SendMessage(WM_CLOSE);
-    harness::ProcessEvents();
-    EXPECT_TRUE(script.Done());
-    ASSERT_EQ(Window(m_folder / "plan.tif"), wnd);
-    EXPECT_TRUE(wnd->IsWindowVisible());
-    EXPECT_TRUE(wnd->GetRecord()->IsDataModified());
+// Yes to the close question, then a write that fails or a save dialog that
+// is cancelled: the window stays with its data, still modified.
+TEST_F(DataLossTest, YesToTheCloseQuestionWhoseSaveFailsOrIsCancelledKeepsTheWindow) {
+    for (const bool cancelled : {false, true}) {
+        const std::string name = cancelled ? "cancelled" : "unwritable";
+        CImageWnd* wnd = OpenUnwritable(name);
+        ASSERT_NE(wnd, nullptr);
+        if (cancelled)
+            wnd->GetRecord()->SetProjectPath(CString());  // so the save asks for a name
+        const int shown = m_panel->GetShownImages();
+        harness::Script script;
+        script.ExpectMessageBox((name + ".tif").c_str() + CString(kSaveQuestion), IDYES);
+        if (cancelled) {
+            script.ExpectFileDialog(false, "");
+        } else {
+            script.ExpectMessageBox(kCannotWrite);
+        }
+        wnd->SendMessage(WM_CLOSE);
+        harness::ProcessEvents();
+        EXPECT_TRUE(script.Done()) << name;
+        ASSERT_EQ(Window(m_folder / (name + ".tif")), wnd) << name;
+        EXPECT_TRUE(wnd->IsWindowVisible()) << name;
+        EXPECT_TRUE(wnd->GetRecord()->IsDataModified()) << name;
+        EXPECT_EQ(m_panel->GetShownImages(), shown) << name;
+    }
 }
 
 TEST_F(DataLossTest, AFailedSaveAtExitKeepsTheProgramRunningAndEveryImageAsItWas) {

@@ -21,7 +21,7 @@ using paneltest::FakeNotificationArea;
 class TrayDialogTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dialog.Create(res::IDD_ABOUTBOX));
+        ASSERT_TRUE(m_dialog.Create(res::IDD_CONTROL_PANEL));
         m_dialog.SetTrayIcon(res::IDR_MAINFRAME);
         m_dialog.SetTrayTip("Mensora Viewer");
         m_dialog.SetTrayMenu(res::IDR_TRAY_MENU);
@@ -33,7 +33,8 @@ protected:
         m_dialog.SendMessage(CTrayDialog::kTrayCallback, id, message);
     }
 
-    CTrayDialog m_dialog{res::IDD_ABOUTBOX};
+    // The panel's template: a dialog with a minimise box.
+    CTrayDialog m_dialog{res::IDD_CONTROL_PANEL};
 };
 
 TEST_F(TrayDialogTest, TheRecordNamesTheDialogTheIconTheTipAndTheCallback) {
@@ -121,6 +122,20 @@ TEST_F(TrayDialogTest, ARightClickPopsUpTheMenuAndThenItsFirstItemIsTheDefault) 
     script.ExpectPopupMenu(0);
     IconMouse(WM_CONTEXTMENU);  // the keyboard's way to the same menu
     EXPECT_TRUE(script.Done());
+}
+
+TEST(TrayDialogWithoutMinimiseBox, IsNeverMinimisedAndShowsNoIcon) {
+    FakeNotificationArea area(true);
+    CTrayDialog about(res::IDD_ABOUTBOX);
+    ASSERT_TRUE(about.Create(res::IDD_ABOUTBOX));
+    about.SetTrayIcon(res::IDR_MAINFRAME);
+    about.ShowWindow(SW_SHOW);
+    about.SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+    EXPECT_TRUE(about.IsWindowVisible());
+    EXPECT_FALSE(about.IsIconic());
+    EXPECT_EQ(area.Count(NIM_ADD), 0);
+    about.DestroyWindow();
+    EXPECT_EQ(area.Count(NIM_DELETE), 0);
 }
 
 TEST(TrayTipTest, ALongTipIsCutAtACharacterBoundary) {
