@@ -115,8 +115,8 @@ void CPanelButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
     if (DrawPicture(*pDC, item, state, offset, place) && (state & ODS_FOCUS)) {
         const int left = item.left + place.corner.x + offset.x;
         const int top = item.top + place.corner.y + offset.y;
-        pDC->DrawFocusRect(CRect(left, top, left + place.size.cx + 2 * bx,
-                                 top + place.size.cy + 2 * by));
+        pDC->DrawFocusRect(
+            CRect(left, top, left + place.size.cx + 2 * bx, top + place.size.cy + 2 * by));
     }
     pDC->RestoreDC(saved);
 }

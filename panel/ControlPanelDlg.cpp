@@ -201,9 +201,12 @@ void CControlPanelDlg::CreateStatusBar() {
 // Each button shows one picture in every state.
 void CControlPanelDlg::SetButtonBitmaps() {
     const std::pair<CPanelButton*, UINT> pictures[] = {
-        {&m_btnLoadImage, res::IDB_LOAD_IMAGE}, {&m_btnOpenProject, res::IDB_OPEN_PROJECT},
-        {&m_btnSave, res::IDB_SAVE},            {&m_btnComment, res::IDB_COMMENT},
-        {&m_btnOptions, res::IDB_OPTIONS},      {&m_btnMeasure, res::IDB_MEASURE},
+        {&m_btnLoadImage, res::IDB_LOAD_IMAGE},
+        {&m_btnOpenProject, res::IDB_OPEN_PROJECT},
+        {&m_btnSave, res::IDB_SAVE},
+        {&m_btnComment, res::IDB_COMMENT},
+        {&m_btnOptions, res::IDB_OPTIONS},
+        {&m_btnMeasure, res::IDB_MEASURE},
     };
     for (const auto& [button, id] : pictures) {
         button->SetBitmaps(id, id, id);

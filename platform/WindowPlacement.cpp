@@ -72,7 +72,8 @@ void PlaceOwnedWindow(CWnd& wnd) {
     const CWnd* last = LastShownSibling(wnd, owner->GetSafeHwnd());
     if (last)
         last->GetWindowRect(lastRect);
-    const POINT centre{(ownerRect.left + ownerRect.right) / 2, (ownerRect.top + ownerRect.bottom) / 2};
+    const POINT centre{(ownerRect.left + ownerRect.right) / 2,
+                       (ownerRect.top + ownerRect.bottom) / 2};
     const RECT placed = CascadeRect(GetWorkArea(centre), ownerRect, last ? &lastRect : nullptr,
                                     SIZE{Width(mine), Height(mine)});
     const bool sameSize = Width(placed) == Width(mine) && Height(placed) == Height(mine);

@@ -43,7 +43,8 @@ DialogTemplate AboutBox() {
     t.caption = "MensoraViewerのﾊﾞｰｼﾞｮﾝ情報";
     t.items = {
         {IDC_STATIC, ControlKind::Static, "128", 11, 17, 20, 21, kChild | SS_ICON},
-        {IDC_STATIC, ControlKind::Static, "Mensora Viewer 1.0", 40, 10, 119, 8, kChild | SS_NOPREFIX},
+        {IDC_STATIC, ControlKind::Static, "Mensora Viewer 1.0", 40, 10, 119, 8,
+         kChild | SS_NOPREFIX},
         {IDOK, ControlKind::Button, "OK", 212, 7, 50, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
         {IDC_STATIC, ControlKind::Static,
          "Copyright (C) TORVEL  All rights reserved.\n"

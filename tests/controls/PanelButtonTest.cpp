@@ -36,8 +36,7 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 // XPM is C: the pictures are plain arrays.
 const char* const kSmallXpm[] = {"6 4 3 1", "r c #FF0000", "b c #0000FF", "g c #C0C0C0",
                                  "rbbbbb",  "bggggb",      "bggggb",      "bbbbbb"};
-const char* const kOtherXpm[] = {"6 4 1 1", "b c #0000FF", "bbbbbb", "bbbbbb", "bbbbbb",
-                                 "bbbbbb"};
+const char* const kOtherXpm[] = {"6 4 1 1", "b c #0000FF", "bbbbbb", "bbbbbb", "bbbbbb", "bbbbbb"};
 
 const char* const* LargeXpm() {
     static std::vector<std::string> rows;
@@ -146,11 +145,11 @@ TEST_F(PanelButtonTest, EachStateShowsItsPictureAndOnlyAMissingDisabledOneIsGrey
     };
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     const Case cases[] = {
-        {kOther, 0, ODS_SELECTED, kBlue, kBlue},    // the pressed picture
-        {0, 0, ODS_SELECTED, kRed, kBlue},          // none: the normal one
-        {0, kOther, ODS_DISABLED, kBlue, kBlue},    // the disabled picture
-        {0, kSmall, ODS_DISABLED, kRed, kBlue},     // the panel's way: the normal one, as it is
-        {0, 0, ODS_DISABLED, face, kBlue},          // none: the normal one, greyed
+        {kOther, 0, ODS_SELECTED, kBlue, kBlue},  // the pressed picture
+        {0, 0, ODS_SELECTED, kRed, kBlue},        // none: the normal one
+        {0, kOther, ODS_DISABLED, kBlue, kBlue},  // the disabled picture
+        {0, kSmall, ODS_DISABLED, kRed, kBlue},   // the panel's way: the normal one, as it is
+        {0, 0, ODS_DISABLED, face, kBlue},        // none: the normal one, greyed
         {0, 0, ODS_GRAYED, face, kBlue},
     };
     for (const Case& c : cases) {

@@ -33,7 +33,8 @@ void WriteProject(const std::string& project, const std::string& image) {
     for (int id : {1, 2}) {
         CDistanceLine line;
         ASSERT_TRUE(line.SetId(id));
-        ASSERT_TRUE(line.SetSegment(C2DLineSegment(C2DCoordinate(0, id), C2DCoordinate(50, id)), 5.0));
+        ASSERT_TRUE(
+            line.SetSegment(C2DLineSegment(C2DCoordinate(0, id), C2DCoordinate(50, id)), 5.0));
         ASSERT_TRUE(set.AddLine(id, line));
     }
     ASSERT_TRUE(CProjectWriter().Write(project.c_str(), image.c_str(), set, "memo", {}));
@@ -232,8 +233,7 @@ struct MenuKeyCase {
     const char* filter;
 };
 
-class MenuKeyTest : public paneltest::PanelTest,
-                    public testing::WithParamInterface<MenuKeyCase> {};
+class MenuKeyTest : public paneltest::PanelTest, public testing::WithParamInterface<MenuKeyCase> {};
 
 TEST_P(MenuKeyTest, CtrlAndTheKeyRunTheCommandInThePanelAndInAnImageWindow) {
     CImageWnd* wnd = Open(Picture("plan.tif", 100, 100));
@@ -272,9 +272,9 @@ TEST_F(PanelCommandsTest, EnterAndEscapeDoNothingInThePanel) {
 // ---- commands without a current image ---------------------------------------------------
 
 TEST_F(PanelCommandsTest, EveryCommandOnTheCurrentImageDoesNothingWithoutOne) {
-    const UINT commands[] = {1054, 32783, 40002, 1019, 32791, 32804, 32807, 32801, 40013,
-                             32805, 40012, 32809, 40014, 32813, 32816, 32817, 32818, 1067,
-                             32776, 40003, 32792, 40004};
+    const UINT commands[] = {1054,  32783, 40002, 1019,  32791, 32804, 32807, 32801,
+                             40013, 32805, 40012, 32809, 40014, 32813, 32816, 32817,
+                             32818, 1067,  32776, 40003, 32792, 40004};
     CImageWnd* wnd = Open(Picture("plan.tif", 100, 100));
     ASSERT_NE(wnd, nullptr);
     for (const char* current : {"", "/nowhere/else.tif"}) {

@@ -156,8 +156,8 @@ TEST(TrayTipTest, ALongTipIsCutAtACharacterBoundary) {
         {"Mensora Viewer", "Mensora Viewer"},
         {std::string(63, 'x'), std::string(63, 'x')},
         {std::string(70, 'x'), std::string(63, 'x')},
-        {twentyOne, twentyOne},        // exactly 63 bytes
-        {twentyTwo, twentyOne},        // 66 bytes: the 22nd character goes whole
+        {twentyOne, twentyOne},           // exactly 63 bytes
+        {twentyTwo, twentyOne},           // 66 bytes: the 22nd character goes whole
         {"a" + twentyOne, "a" + twenty},  // 64 bytes: the last character would be cut
     };
     for (const Case& c : cases) {
