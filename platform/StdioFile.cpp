@@ -50,11 +50,7 @@ bool SameFile(int fd, const std::string& path) {
            a.st_ino == b.st_ino;
 }
 
-bool SameFile(int fd, int other) {
-    struct stat a {}, b {};
-    return ::fstat(fd, &a) == 0 && ::fstat(other, &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
-}
+
 
 // ---- reading ---------------------------------------------------------------------
 
@@ -451,13 +447,21 @@ bool CStdioFile::OpenTarget(const std::string& target) {
     if (::stat(target.c_str(), &st) != 0)
         return errno == ENOENT || Fail(Error::cannotOpen);
     Error error = Error::none;
-    m_fdTarget = OpenRegularFile(target, O_WRONLY, error);
+    m_fdTarget = OpenRegularFile(target, O_RDWR, error);
+    if (m_fdTarget < 0 && error == Error::cannotOpen)
+        m_fdTarget = OpenRegularFile(target, O_WRONLY, error);
     if (m_fdTarget < 0)
         return Fail(error);
     if (::fstat(m_fdTarget, &st) != 0)
         return Fail(Error::cannotOpen);
     m_bInPlace = st.st_nlink > 1 || st.st_uid != ::geteuid();
     return true;
+}
+
+// Writing in place first copies the old content aside, so the file must be
+// readable too.
+bool CStdioFile::CanWriteInPlace() const {
+    return (::fcntl(m_fdTarget, F_GETFL) & O_ACCMODE) == O_RDWR;
 }
 
 bool CStdioFile::MakeTemporary() {
@@ -470,8 +474,11 @@ bool CStdioFile::MakeTemporary() {
         // What the new file cannot take from the old one, writing in place keeps.
         CloseIfOpen(m_fdTemp);
         ::unlink(m_strTemp.c_str());
+        m_strTemp.clear();
         m_bInPlace = true;
     }
+    if (!CanWriteInPlace())
+        return false;
     m_fdTemp = MakeLockedSibling(m_strTarget, kBackupTag, m_strTemp);
     return m_fdTemp >= 0;
 }
@@ -542,11 +549,7 @@ bool CStdioFile::CommitByRename() {
 // fails, it comes back from there. Only when that fails too is the backup
 // left on disk, the one place where the old content still is.
 bool CStdioFile::CommitInPlace() {
-    Error error = Error::none;
-    int old = OpenRegularFile(m_strTarget, O_RDONLY, error);
-    bool backedUp = old >= 0 && SameFile(old, m_fdTarget) && CopyContent(old, m_fdTemp);
-    CloseIfOpen(old);
-    if (!backedUp)
+    if (!CopyContent(m_fdTarget, m_fdTemp))
         return Fail(Error::writeFailed);
     if (ReplaceContent(m_fdTarget, m_out)) {
         ::unlink(m_strTemp.c_str());

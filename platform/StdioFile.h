@@ -78,6 +78,7 @@ private:
     bool FillBuffer();
     bool OpenForWriting(const std::string& path);
     bool OpenTarget(const std::string& target);
+    bool CanWriteInPlace() const;
     bool MakeTemporary();
     bool CopyIdentity();
     void EncodePiece(const CString& text);
@@ -99,7 +100,7 @@ private:
 
     bool m_bWriting = false;
     bool m_bInPlace = false;
-    int m_fdTarget = -1;  // the existing target, opened for writing
+    int m_fdTarget = -1;  // the existing target, opened for writing (and reading)
     int m_fdTemp = -1;
     std::string m_strTarget;
     std::string m_strTemp;

@@ -119,8 +119,9 @@ TEST(Codec932, InvalidBytesBecomeEscapesThatEncodeBack) {
     // stands for the first byte.
     for (const std::string& bytes : CandidateSequences()) {
         const CString text = cp932::Decode(bytes);
-        if (HasEscape(text))
+        if (HasEscape(text)) {
             EXPECT_EQ(text.Left(3), Escape(static_cast<unsigned char>(bytes[0])));
+        }
     }
 }
 

@@ -74,8 +74,9 @@ TEST(HostileFiles, SpecialFilesAreRefusedAsProjectsAtOnce) {
 TEST(HostileFiles, SpecialFilesAsTheSettingsFileAreNeitherReadNorReplaced) {
     for (const char* kind : {"fifo", "link to /dev/zero"}) {
         SettingsPlace place;
-        if (std::string(kind) == "fifo")
+        if (std::string(kind) == "fifo") {
             ASSERT_EQ(::mkfifo(place.Ini().c_str(), 0600), 0);
+        }
         else
             std::filesystem::create_symlink("/dev/zero", place.Ini());
         CImageRecord settings;

@@ -169,8 +169,9 @@ TEST(StdioFileWrite, WritesCP932WhenItCanAndUtf8WithMarkOtherwise) {
             text += piece;
         }
         ASSERT_TRUE(file.Close()) << c.name;
-        if (!c.bytes.empty() || !c.utf8)
+        if (!c.bytes.empty() || !c.utf8) {
             EXPECT_EQ(ReadBytes(dir / "out.txt"), c.bytes) << c.name;
+        }
         bool utf8 = false;
         std::vector<std::string> lines = ReadAllLines(dir / "out.txt", &utf8);
         EXPECT_EQ(utf8, c.utf8) << c.name;
@@ -310,8 +311,9 @@ TEST(StdioFileWrite, RemovesOnlyStaleTemporariesOfItsTarget) {
     ASSERT_TRUE(WriteText(target, "new"));
     ::close(live);
     EXPECT_EQ(ReadBytes(target), "new");
-    for (const std::string& name : kept)
+    for (const std::string& name : kept) {
         EXPECT_EQ(ReadBytes(dir / name), "keep") << name;
+    }
     EXPECT_EQ(dir.EntryCount(), kept.size() + 1);
 }
 
@@ -351,8 +353,9 @@ TEST(StdioFileWrite, LongNamesGetTemporaryNamesWithinTheLimit) {
         // A cut name ends on a whole character: here, three bytes each.
         const size_t cut = temp.rfind(".mensora-") - 1;
         EXPECT_EQ(temp.substr(1, cut), name.substr(0, cut));
-        if (name == kana)
+        if (name == kana) {
             EXPECT_EQ(cut % 3, 0u);
+        }
         ASSERT_TRUE(file.Close());
         EXPECT_EQ(ReadBytes(dir / name), "text");
         EXPECT_EQ(dir.EntryCount(), 1u);
@@ -379,8 +382,9 @@ TEST(StdioFileWrite, KeepsModeAttributesHardLinksAndOwner) {
         ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
         if (c.hardLink)
             std::filesystem::create_hard_link(target, dir / "q.cld");
-        if (c.otherOwner)
+        if (c.otherOwner) {
             ASSERT_TRUE(CUnprivileged::Own(target));
+        }
         bool hasAttribute = ::setxattr(target.c_str(), "user.mensora", "v", 1, 0) == 0;
         const struct stat before = StatOf(target);
 
@@ -392,8 +396,9 @@ TEST(StdioFileWrite, KeepsModeAttributesHardLinksAndOwner) {
         EXPECT_EQ(after.st_uid, before.st_uid) << c.name;
         EXPECT_EQ(after.st_gid, before.st_gid) << c.name;
         EXPECT_EQ(after.st_mode & 07777, 0640u) << c.name;
-        if (c.hardLink)
+        if (c.hardLink) {
             EXPECT_EQ(ReadBytes(dir / "q.cld"), "new");
+        }
         if (hasAttribute) {
             char value[8] = {};
             EXPECT_EQ(::getxattr(target.c_str(), "user.mensora", value, sizeof value), 1) << c.name;
