@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,11 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "persist/ProjectReader.h"
-#include "persist/ProjectWriter.h"
 #include "persist/SettingsFile.h"
 #include "platform/MessageBox.h"
 #include "tests/persist/HostileTextFiles.h"
+#include "tests/persist/ProjectFiles.h"
 
 namespace {
 
@@ -60,17 +58,6 @@ long StatusKb(const char* field) {
     return -1;
 }
 
-struct ReadProject {
-    CString imagePath, comment;
-    CMeasurementSet set;
-    std::vector<RulerEntry> rulers;
-    bool ok = false;
-
-    explicit ReadProject(const std::string& path) {
-        ok = CProjectReader().Read(path.c_str(), imagePath, set, comment, rulers);
-    }
-};
-
 // In a child process: reads (or reads, then writes) one file and prints
 // seconds, peak and starting resident memory in KiB.
 int MeasureInChild(const std::string& what, const std::string& path) {
@@ -82,13 +69,12 @@ int MeasureInChild(const std::string& what, const std::string& path) {
         std::string folder = path.substr(0, path.rfind('/') + 1);
         CSettingsFile(folder.c_str(), (folder + "none/").c_str()).Load(settings);
     } else if (what == "write") {
-        ReadProject project(path);
+        Project project = ReadProject(path);
         start = std::chrono::steady_clock::now();
-        if (!CProjectWriter().Write((path + ".saved").c_str(), project.imagePath, project.set,
-                                    project.comment, project.rulers))
+        if (!WriteProject(path + ".saved", project))
             return 1;
     } else {
-        ReadProject project(path);
+        Project project = ReadProject(path);
         benchmark::DoNotOptimize(project.ok);
     }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -100,24 +86,12 @@ std::string g_self;
 
 bool RunChild(const std::string& what, const std::string& path, double& seconds, long& peakKb,
               long& startKb) {
-    int fd[2];
-    if (pipe(fd) != 0)
+    const std::string command = "'" + g_self + "' --measure " + what + " '" + path + "'";
+    std::FILE* child = ::popen(command.c_str(), "r");
+    if (!child)
         return false;
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fd[1], 1);
-        close(fd[0]);
-        execl(g_self.c_str(), g_self.c_str(), "--measure", what.c_str(), path.c_str(), nullptr);
-        _exit(127);
-    }
-    close(fd[1]);
-    char text[256] = {};
-    ssize_t n = read(fd[0], text, sizeof text - 1);
-    close(fd[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return n > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-           std::sscanf(text, "%lf %ld %ld", &seconds, &peakKb, &startKb) == 3;
+    const int got = std::fscanf(child, "%lf %ld %ld", &seconds, &peakKb, &startKb);
+    return ::pclose(child) == 0 && got == 3;
 }
 
 void FileBench(benchmark::State& state, std::string what, std::string path) {

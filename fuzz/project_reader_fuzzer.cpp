@@ -5,22 +5,10 @@
 #include <string>
 
 #include "fuzz/FuzzFile.h"
-#include "persist/ProjectReader.h"
-#include "persist/ProjectWriter.h"
 #include "platform/MessageBox.h"
+#include "tests/persist/ProjectFiles.h"
 
 namespace {
-
-struct Project {
-    CString imagePath, comment;
-    CMeasurementSet set;
-    std::vector<RulerEntry> rulers;
-    bool ok = false;
-
-    explicit Project(const std::string& path) {
-        ok = CProjectReader().Read(path.c_str(), imagePath, set, comment, rulers);
-    }
-};
 
 // The result must be usable: walk it as the viewer and cldtool do.
 void CheckUsable(const CMeasurementSet& set) {
@@ -56,19 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)quiet;
     if (!file.Write(data, size))
         return 0;
-    Project read(file.Path());
+    Project read = ReadProject(file.Path());
     CheckUsable(read.set);
     if (!read.ok)
         return 0;
     // Everything read can be saved; a CP932 file stays CP932, and the save
     // reads back with the same path, rulers and lines.
-    if (!CProjectWriter().Write(saved.c_str(), read.imagePath, read.set, read.comment,
-                                read.rulers))
+    if (!WriteProject(saved, read))
         __builtin_trap();
     const std::string input(reinterpret_cast<const char*>(data), size);
     if (!StartsWithMark(input) && StartsWithMark(ReadAll(saved)))
         __builtin_trap();
-    Project again(saved);
+    Project again = ReadProject(saved);
     if (!again.ok || again.imagePath != read.imagePath || again.rulers.size() != read.rulers.size() ||
         again.set.GetLines().size() != read.set.GetLines().size())
         __builtin_trap();

@@ -50,8 +50,6 @@ bool SameFile(int fd, const std::string& path) {
            a.st_ino == b.st_ino;
 }
 
-
-
 // ---- reading ---------------------------------------------------------------------
 
 // Opens without waiting: a FIFO without writer or a device would block a

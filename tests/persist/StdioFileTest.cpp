@@ -425,3 +425,23 @@ TEST(StdioFileWrite, AFailedWriteInPlacePutsTheOldContentBack) {
     EXPECT_EQ(StatOf(target).st_nlink, 2u);
     EXPECT_EQ(dir.EntryCount(), 2u);  // the backup is gone too
 }
+
+// An ordinary user cannot give a new file a group that user is not in; the
+// save then writes in place and the group stays.
+TEST(StdioFileWrite, AGroupTheUserIsNotInStaysWithTheFile) {
+    if (!CUnprivileged::IsRoot())
+        GTEST_SKIP() << "only root can give a file a group its owner is not in";
+    CTempFolder dir;
+    const std::string target = dir / "p.cld";
+    WriteBytes(target, "old");
+    ASSERT_TRUE(CUnprivileged::Own(dir.Path()));
+    ASSERT_EQ(::chown(target.c_str(), CUnprivileged::Uid(), 0), 0);
+    const struct stat before = StatOf(target);
+    int result = CUnprivileged::Run([&] { return WriteText(target, "new") ? 0 : 1; });
+    EXPECT_EQ(result, 0);
+    const struct stat after = StatOf(target);
+    EXPECT_EQ(ReadBytes(target), "new");
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_gid, 0u);
+    EXPECT_EQ(dir.EntryCount(), 1u);
+}
