@@ -30,8 +30,8 @@ void WriteRecords(const std::string& path, long lines) {
     out << "/IMAGEPATH\n/home/user/scans/sheet.tif\n/RULERLIST\n/COMMENT\nc\n/DISTANCEDATA\n";
     char data[128];
     for (long id = 1; id <= lines / kLinesPerRecord; ++id) {
-        std::snprintf(data, sizeof data, "%ld,%f,%f,%f,%f,%f\n", id, id * 0.25, id * 1.5,
-                      id * 0.75, id * 1.5 + 300, id * 0.75 + 150);
+        std::snprintf(data, sizeof data, "%ld,%f,%f,%f,%f,%f\n", id, id * 0.25, id * 1.5, id * 0.75,
+                      id * 1.5 + 300, id * 0.75 + 150);
         out << "/DATA\n" << data << "/OPTION\n0,255,0,0\n1,0,255,255\n";
     }
     out << "/END\n";
@@ -77,7 +77,8 @@ int MeasureInChild(const std::string& what, const std::string& path) {
         Project project = ReadProject(path);
         benchmark::DoNotOptimize(project.ok);
     }
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%f %ld %ld\n", s, StatusKb("VmHWM:"), startKb);
     return 0;
 }

@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!StartsWithMark(input) && StartsWithMark(ReadAll(saved)))
         __builtin_trap();
     Project again = ReadProject(saved);
-    if (!again.ok || again.imagePath != read.imagePath || again.rulers.size() != read.rulers.size() ||
+    if (!again.ok || again.imagePath != read.imagePath ||
+        again.rulers.size() != read.rulers.size() ||
         again.set.GetLines().size() != read.set.GetLines().size())
         __builtin_trap();
     std::remove(saved.c_str());

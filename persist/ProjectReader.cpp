@@ -47,7 +47,7 @@ bool CProjectReader::Read(const CString& fileName, CString& imagePath, CMeasurem
         m_strErrorReason = CStdioFile::ErrorReason(error);
         // A file too large for a project is a malformed one, not one that is
         // missing or that we may not read.
-        AfxMessageBox(error == CStdioFile::Error::tooLarge ? persist::kBadProjectFormat
+        AfxMessageBox(error == CStdioFile::Error::TooLarge ? persist::kBadProjectFormat
                                                            : persist::kCannotOpenFile,
                       MB_OK);
         return false;
@@ -161,7 +161,7 @@ bool CProjectReader::ReadColors(CString& line, CLineColorList& colors) {
 bool CProjectReader::NextLine(CString& line) {
     if (m_file.ReadString(line))
         return true;
-    if (m_file.GetError() != CStdioFile::Error::none)
+    if (m_file.GetError() != CStdioFile::Error::None)
         return Fail(m_file.GetLineNumber() + 1, CStdioFile::ErrorReason(m_file.GetError()));
     return Fail(m_file.GetLineNumber() + 1, kEndOfFile);
 }

@@ -54,7 +54,8 @@ CConverter& FromCp932() {
 
 // Most lines of both files are ASCII, which CP932 holds as it is.
 bool IsAscii(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // The escapes are U+F780 to U+F7FF: EF 9E 80 to EF 9F BF in UTF-8.
@@ -157,8 +158,8 @@ int OpenLeadByte(const CString& text) {
 
 bool Pairs(int lead, char next) {
     const std::string pair{static_cast<char>(lead), next};
-    return DecodeText(pair).compare(0, kEscapeLength, EscapeUtf8(static_cast<unsigned char>(lead))) !=
-           0;
+    return DecodeText(pair).compare(0, kEscapeLength,
+                                    EscapeUtf8(static_cast<unsigned char>(lead))) != 0;
 }
 
 CString Decode(std::string bytes) {

@@ -45,7 +45,8 @@ std::string NameOf(const std::string& path) {
 }
 
 bool SameFile(int fd, const std::string& path) {
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     return ::fstat(fd, &a) == 0 && ::lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
 }
@@ -58,21 +59,21 @@ bool SameFile(int fd, const std::string& path) {
 int OpenRegularFile(const std::string& path, int flags, CStdioFile::Error& error) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
-        error = CStdioFile::Error::cannotOpen;
+        error = CStdioFile::Error::CannotOpen;
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
-        error = CStdioFile::Error::notRegularFile;
+        error = CStdioFile::Error::NotRegularFile;
         return -1;
     }
     int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        error = CStdioFile::Error::cannotOpen;
+        error = CStdioFile::Error::CannotOpen;
         return -1;
     }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        error = CStdioFile::Error::notRegularFile;
+        error = CStdioFile::Error::NotRegularFile;
         return -1;
     }
     return fd;
@@ -309,19 +310,19 @@ void CloseIfOpen(int& fd) {
 
 CString CStdioFile::ErrorReason(Error error) {
     switch (error) {
-    case Error::none:
-        return "";
-    case Error::cannotOpen:
-        return "the file cannot be opened";
-    case Error::notRegularFile:
-        return "not a regular file";
-    case Error::tooLarge:
-        return CString::Formatted("the file is larger than %lld MiB",
-                                  static_cast<long long>(kMaxBytes >> 20));
-    case Error::readFailed:
-        return "the file cannot be read";
-    case Error::writeFailed:
-        return "the file cannot be written";
+        case Error::None:
+            return "";
+        case Error::CannotOpen:
+            return "the file cannot be opened";
+        case Error::NotRegularFile:
+            return "not a regular file";
+        case Error::TooLarge:
+            return CString::Formatted("the file is larger than %lld MiB",
+                                      static_cast<long long>(kMaxBytes >> 20));
+        case Error::ReadFailed:
+            return "the file cannot be read";
+        case Error::WriteFailed:
+            return "the file cannot be written";
     }
     return "";
 }
@@ -339,18 +340,18 @@ bool CStdioFile::Fail(Error error) {
 bool CStdioFile::Open(const CString& path, OpenFlags mode) {
     if (m_fdRead >= 0 || m_bWriting)
         return false;
-    m_error = Error::none;
+    m_error = Error::None;
     return mode == modeRead ? OpenForReading(path.str()) : OpenForWriting(path.str());
 }
 
 bool CStdioFile::OpenForReading(const std::string& path) {
-    Error error = Error::none;
+    Error error = Error::None;
     int fd = OpenRegularFile(path, O_RDONLY, error);
     if (fd < 0)
         return Fail(error);
     if (FileSize(fd) > m_nMaxBytes) {
         ::close(fd);
-        return Fail(Error::tooLarge);
+        return Fail(Error::TooLarge);
     }
     m_fdRead = fd;
     m_buffer.clear();
@@ -383,17 +384,17 @@ bool CStdioFile::FillBuffer() {
     while (n < 0 && errno == EINTR);
     m_buffer.resize(kept + static_cast<size_t>(n > 0 ? n : 0));
     if (n < 0)
-        return Fail(Error::readFailed);
+        return Fail(Error::ReadFailed);
     m_bAtEnd = n == 0;
     m_nBytesRead += n;
     // The size was checked at the opening; this catches a file that grows.
     if (m_nBytesRead > m_nMaxBytes)
-        return Fail(Error::tooLarge);
+        return Fail(Error::TooLarge);
     return true;
 }
 
 bool CStdioFile::ReadString(CString& line) {
-    if (m_fdRead < 0 || m_error != Error::none)
+    if (m_fdRead < 0 || m_error != Error::None)
         return false;
     std::string bytes;
     bool any = false, ended = false;
@@ -409,7 +410,7 @@ bool CStdioFile::ReadString(CString& line) {
         any = true;
         ended = lf != nullptr;
     }
-    if (!any || m_error != Error::none)
+    if (!any || m_error != Error::None)
         return false;
     ++m_nLine;
     // A UTF-8 file keeps its bytes as they are, so that a Linux file name that
@@ -421,7 +422,7 @@ bool CStdioFile::ReadString(CString& line) {
 bool CStdioFile::OpenForWriting(const std::string& path) {
     std::string target;
     if (!FollowLinks(path, target) || NameOf(target).empty())
-        return Fail(Error::cannotOpen);  // a loop, "" or a path ending in '/'
+        return Fail(Error::CannotOpen);  // a loop, "" or a path ending in '/'
     m_strTarget = target;
     if (!OpenTarget(target)) {
         Discard();
@@ -430,7 +431,7 @@ bool CStdioFile::OpenForWriting(const std::string& path) {
     RemoveStaleTemporaries(target);
     if (!MakeTemporary()) {
         Discard();
-        return Fail(Error::cannotOpen);
+        return Fail(Error::CannotOpen);
     }
     m_bWriting = true;
     return true;
@@ -443,15 +444,15 @@ bool CStdioFile::OpenTarget(const std::string& target) {
     m_bInPlace = false;
     struct stat st {};
     if (::stat(target.c_str(), &st) != 0)
-        return errno == ENOENT || Fail(Error::cannotOpen);
-    Error error = Error::none;
+        return errno == ENOENT || Fail(Error::CannotOpen);
+    Error error = Error::None;
     m_fdTarget = OpenRegularFile(target, O_RDWR, error);
-    if (m_fdTarget < 0 && error == Error::cannotOpen)
+    if (m_fdTarget < 0 && error == Error::CannotOpen)
         m_fdTarget = OpenRegularFile(target, O_WRONLY, error);
     if (m_fdTarget < 0)
         return Fail(error);
     if (::fstat(m_fdTarget, &st) != 0)
-        return Fail(Error::cannotOpen);
+        return Fail(Error::CannotOpen);
     m_bInPlace = st.st_nlink > 1 || st.st_uid != ::geteuid();
     return true;
 }
@@ -487,7 +488,8 @@ bool CStdioFile::MakeTemporary() {
 bool CStdioFile::CopyIdentity() {
     if (m_fdTarget < 0)
         return ::fchmod(m_fdTemp, NewFileMode()) == 0;
-    struct stat old {}, temp {};
+    struct stat old {
+    }, temp{};
     if (::fstat(m_fdTarget, &old) != 0 || ::fstat(m_fdTemp, &temp) != 0)
         return false;
     if (old.st_gid != temp.st_gid && ::fchown(m_fdTemp, static_cast<uid_t>(-1), old.st_gid) != 0)
@@ -535,9 +537,9 @@ bool CStdioFile::Close() {
 // The lock on the temporary file is held until it has its final name.
 bool CStdioFile::CommitByRename() {
     if (!WriteAt(m_fdTemp, m_out.data(), m_out.size(), 0) || ::fsync(m_fdTemp) != 0)
-        return Fail(Error::writeFailed);
+        return Fail(Error::WriteFailed);
     if (::rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0)
-        return Fail(Error::writeFailed);
+        return Fail(Error::WriteFailed);
     m_strTemp.clear();
     SyncFolder(FolderOf(m_strTarget));
     return true;
@@ -548,7 +550,7 @@ bool CStdioFile::CommitByRename() {
 // left on disk, the one place where the old content still is.
 bool CStdioFile::CommitInPlace() {
     if (!CopyContent(m_fdTarget, m_fdTemp))
-        return Fail(Error::writeFailed);
+        return Fail(Error::WriteFailed);
     if (ReplaceContent(m_fdTarget, m_out)) {
         ::unlink(m_strTemp.c_str());
         m_strTemp.clear();
@@ -556,7 +558,7 @@ bool CStdioFile::CommitInPlace() {
     }
     if (!CopyContent(m_fdTemp, m_fdTarget))
         m_strTemp.clear();
-    return Fail(Error::writeFailed);
+    return Fail(Error::WriteFailed);
 }
 
 void CStdioFile::Discard() {

@@ -29,12 +29,12 @@ public:
 
     // Why the last Open, ReadString or Close failed.
     enum class Error {
-        none,
-        cannotOpen,      // missing, not permitted, a loop of links, no folder
-        notRegularFile,  // a folder, FIFO, device or socket
-        tooLarge,        // more than the bound
-        readFailed,
-        writeFailed,  // the disk refused the new file; the old one is intact
+        None,
+        CannotOpen,      // missing, not permitted, a loop of links, no folder
+        NotRegularFile,  // a folder, FIFO, device or socket
+        TooLarge,        // more than the bound
+        ReadFailed,
+        WriteFailed,  // the disk refused the new file; the old one is intact
     };
     // A short English reason for the error, for logs and cldtool.
     static CString ErrorReason(Error error);
@@ -88,7 +88,7 @@ private:
     void Discard();
 
     off_t m_nMaxBytes;
-    Error m_error = Error::none;
+    Error m_error = Error::None;
 
     int m_fdRead = -1;
     std::string m_buffer;
@@ -104,7 +104,7 @@ private:
     int m_fdTemp = -1;
     std::string m_strTarget;
     std::string m_strTemp;
-    std::string m_out;       // CP932 bytes, or UTF-8 once CP932 cannot hold a piece
+    std::string m_out;  // CP932 bytes, or UTF-8 once CP932 cannot hold a piece
     bool m_bOutUtf8 = false;
     int m_nPendingLead = 0;  // an escaped first byte at the end of m_out
 };

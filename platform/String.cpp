@@ -17,7 +17,8 @@ char AsciiUpper(char c) {
 }
 
 bool IsAscii(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool IsAscii(const char* s) {
@@ -80,7 +81,11 @@ CString& CString::operator+=(const char* o) {
 }
 
 CString& CString::operator+=(char c) {
-    return *this += std::string(1, c).c_str();
+    const std::string text(1, c);
+    CheckLength(m_s.size() + 1);
+    AppendFileBytes(text, nullptr);
+    m_s += text;
+    return *this;
 }
 
 int CString::CompareNoCase(const char* o) const {

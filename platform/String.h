@@ -21,8 +21,8 @@
 class CString {
 public:
     CString() = default;
-    CString(const char* s) : m_s(s ? s : "") { CheckLength(m_s.size()); }  // NOLINT: implicit
-    CString(std::string s) : m_s(std::move(s)) { CheckLength(m_s.size()); }   // NOLINT
+    CString(const char* s) : m_s(s ? s : "") { CheckLength(m_s.size()); }    // NOLINT: implicit
+    CString(std::string s) : m_s(std::move(s)) { CheckLength(m_s.size()); }  // NOLINT
     CString(const char* s, int length) : m_s(s, static_cast<size_t>(length)) {}
     CString(char c, int repeat) : m_s(static_cast<size_t>(repeat), c) {}
 

@@ -65,12 +65,40 @@ TEST(CStringTest, FileBytesFollowJoinsAndLineEndTrimsOnly) {
         {"blanks trimmed at the start", ReadText(" ∵", " \x87\x9A").TrimLeft(), "\x87\x9A"},
         // '@' could be the second byte of a character whose first one ends the text.
         {"trail bytes trimmed", ReadText("∵@", "\x87\x9A@").TrimRight("@"), "(none)"},
-        {"replaced", [] { CString s = ReadText("∵a"); s.Replace("a", "b"); return s; }(), "(none)"},
-        {"nothing replaced", [] { CString s = ReadText(); s.Replace("a", "b"); return s; }(),
+        {"replaced",
+         [] {
+             CString s = ReadText("∵a");
+             s.Replace("a", "b");
+             return s;
+         }(),
+         "(none)"},
+        {"nothing replaced",
+         [] {
+             CString s = ReadText();
+             s.Replace("a", "b");
+             return s;
+         }(),
          "\x87\x9A"},
-        {"upper case", ReadText("∵a", "\x87\x9A" "a").MakeUpper(), "(none)"},
-        {"emptied", [] { CString s = ReadText(); s.Empty(); return s; }(), "(none)"},
-        {"formatted", [] { CString s = ReadText(); s.Format("%d", 1); return s; }(), "(none)"},
+        {"upper case",
+         ReadText("∵a",
+                  "\x87\x9A"
+                  "a")
+             .MakeUpper(),
+         "(none)"},
+        {"emptied",
+         [] {
+             CString s = ReadText();
+             s.Empty();
+             return s;
+         }(),
+         "(none)"},
+        {"formatted",
+         [] {
+             CString s = ReadText();
+             s.Format("%d", 1);
+             return s;
+         }(),
+         "(none)"},
         {"a part", ReadText().Left(1), "(none)"},
     };
     for (const Case& c : cases)
@@ -81,4 +109,12 @@ TEST(CStringTest, ComparisonsIgnoreFileBytes) {
     EXPECT_EQ(ReadText(), CString("∵"));
     EXPECT_FALSE(ReadText() < CString("∵") || CString("∵") < ReadText());
     EXPECT_EQ(ReadText().GetLength(), 3);
+}
+
+TEST(CStringTest, AppendsEveryCharacterNulIncluded) {
+    CString s("a");
+    s += '\0';
+    s += 'b';
+    EXPECT_EQ(s.str(), std::string("a\0b", 3));
+    EXPECT_EQ(s.GetLength(), 3);
 }

@@ -101,11 +101,11 @@ TEST(Codec932, InvalidBytesBecomeEscapesThatEncodeBack) {
     } cases[] = {
         {"A\x80"
          "B",
-         "A" + Escape(0x80) + "B"},                        // no such single byte
+         "A" + Escape(0x80) + "B"},  // no such single byte
         {"\xA0\xFD\xFE\xFF", Escape(0xA0) + Escape(0xFD) + Escape(0xFE) + Escape(0xFF)},
         {"\x82", Escape(0x82)},                            // lead byte at the end
         {"\x82 x", Escape(0x82) + " x"},                   // lead byte before a blank
-        {"\xEF\x40\x82\xA0", Escape(0xEF) + "@あ"},      // unassigned pair
+        {"\xEF\x40\x82\xA0", Escape(0xEF) + "@あ"},        // unassigned pair
         {std::string("a\0b", 3), std::string("a\0b", 3)},  // NUL is a character
     };
     for (const Case& c : cases) {
@@ -131,10 +131,8 @@ TEST(Codec932, CharactersWithTwoCodesKeepTheCodeTheyWereReadWith) {
         const char* typed;  // the code a character typed anew gets
         const char* utf8;
     } cases[] = {
-        {"\x87\x9A", "\x81\xE6", "∵"},
-        {"\xED\x40", "\xFA\x5C", "纊"},
-        {"\xEE\xF9", "\x81\xCA", "￢"},
-        {"\xFA\x54", "\x81\xCA", "￢"},
+        {"\x87\x9A", "\x81\xE6", "∵"},  {"\xED\x40", "\xFA\x5C", "纊"},
+        {"\xEE\xF9", "\x81\xCA", "￢"}, {"\xFA\x54", "\x81\xCA", "￢"},
         {"\xFA\x4A", "\x87\x54", "Ⅰ"},
     };
     for (const Case& c : cases) {
@@ -158,9 +156,9 @@ TEST(Codec932, TextsCP932CannotHoldAreRefused) {
     // that decode to other characters: encoding them would change the text.
     // An escaped first byte before a byte that completes it would read back
     // as one other character.
-    for (const std::string& text : {std::string("é"), std::string("caf\xC3\xA9"),
-                                    std::string("¥"), std::string("‖"), std::string("𠀋"),
-                                    std::string("\xFF\xFE"), Escape(0x88) + "\x9F"}) {
+    for (const std::string& text :
+         {std::string("é"), std::string("caf\xC3\xA9"), std::string("¥"), std::string("‖"),
+          std::string("𠀋"), std::string("\xFF\xFE"), Escape(0x88) + "\x9F"}) {
         std::string bytes = "unchanged";
         EXPECT_FALSE(cp932::CanHold(text)) << text;
         EXPECT_FALSE(cp932::Encode(text, bytes));

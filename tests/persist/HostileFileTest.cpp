@@ -76,8 +76,7 @@ TEST(HostileFiles, SpecialFilesAsTheSettingsFileAreNeitherReadNorReplaced) {
         SettingsPlace place;
         if (std::string(kind) == "fifo") {
             ASSERT_EQ(::mkfifo(place.Ini().c_str(), 0600), 0);
-        }
-        else
+        } else
             std::filesystem::create_symlink("/dev/zero", place.Ini());
         CImageRecord settings;
         settings.SetUnit(UNIT_FEET);

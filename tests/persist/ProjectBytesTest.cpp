@@ -41,11 +41,16 @@ TEST(ProjectBytes, AProjectReadAndSavedAgainKeepsItsBytes) {
         const char* name;
         std::string path, comment;
     } cases[] = {
-        {"bytes that are no CP932", "/img/a\x80" "b\xA0" "c\xFD.tif", "\xFE\xFF"},
+        {"bytes that are no CP932",
+         "/img/a\x80"
+         "b\xA0"
+         "c\xFD.tif",
+         "\xFE\xFF"},
         {"lead byte before a blank", "/img/\x82 x.tif", "\x82 \x82"},
         {"unassigned pairs", "/img/\x85\x40.tif", "\xEB\x80\xEF\xFC"},
         {"characters with two codes", "/img/\x87\x9A\xED\x40.tif", "\xEE\xF9\xFA\x54\xFA\x4A"},
-        {"valid Japanese between", "/\x89\xE6\x91\x9C/\x80.tif", "\x83\x52\x83\x81\x83\x93\x83\x67\x87\x9A"},
+        {"valid Japanese between", "/\x89\xE6\x91\x9C/\x80.tif",
+         "\x83\x52\x83\x81\x83\x93\x83\x67\x87\x9A"},
         {"escapes of lead bytes before trail-like ASCII", "/\x88@.tif", "\x88~\x81"},
     };
     for (const Case& c : cases) {
@@ -54,8 +59,7 @@ TEST(ProjectBytes, AProjectReadAndSavedAgainKeepsItsBytes) {
         Project p = ReadProject(dir / "in.cld");
         ASSERT_TRUE(p.ok) << c.name;
         ASSERT_TRUE(WriteProject(dir / "out.cld", p)) << c.name;
-        EXPECT_EQ(ReadBytes(dir / "out.cld"),
-                  ProjectBytes(c.path, CommentAfterOneRead(c.comment)))
+        EXPECT_EQ(ReadBytes(dir / "out.cld"), ProjectBytes(c.path, CommentAfterOneRead(c.comment)))
             << c.name;
     }
 }
@@ -134,7 +138,9 @@ TEST(ProjectBytes, AReadOnlyProjectIsNotReplaced) {
     int result = CUnprivileged::Run([&] {
         CMessageLog log;
         bool written = WriteProject(file, "/a.tif", CMeasurementSet(), "", {});
-        return written ? 1 : log.Texts() == std::vector<std::string>{persist::kCannotOpenFile} ? 0 : 2;
+        return written                                                             ? 1
+               : log.Texts() == std::vector<std::string>{persist::kCannotOpenFile} ? 0
+                                                                                   : 2;
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadBytes(file), "old");

@@ -238,7 +238,8 @@ TEST(SettingsFile, AReadOnlyProgramFolderSendsTheSettingsToTheUserFolder) {
     Places places;
     WriteBytes(places.ProgramIni(), "[unit]\ncm\n[END]");
     ASSERT_EQ(::chmod((places.dir / "bin").c_str(), 0555), 0);
-    for (const std::string& path : {places.dir.Path().string(), places.dir / "bin", places.ProgramIni()}) {
+    for (const std::string& path :
+         {places.dir.Path().string(), places.dir / "bin", places.ProgramIni()}) {
         ASSERT_TRUE(CUnprivileged::Own(path));
     }
     int result = CUnprivileged::Run([&] {

@@ -24,22 +24,19 @@ struct SpecialFile {
 class CSpecialFiles {
 public:
     explicit CSpecialFiles(const std::string& folder) {
-        Add("fifo-without-writer", folder + "/lonely.fifo", [](const std::string& p) {
-            return ::mkfifo(p.c_str(), 0600) == 0;
-        });
+        Add("fifo-without-writer", folder + "/lonely.fifo",
+            [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; });
         Add("fifo-with-writer", folder + "/held.fifo", [this](const std::string& p) {
             // Opened for both directions, so that the open does not wait for
             // a reader; it stays a writer with no data for the whole test.
             return ::mkfifo(p.c_str(), 0600) == 0 && Keep(::open(p.c_str(), O_RDWR | O_CLOEXEC));
         });
         Add("socket", folder + "/s.sock", [this](const std::string& p) { return Bind(p); });
-        Add("link-to-dev-zero", folder + "/zero.cld", [](const std::string& p) {
-            return ::symlink("/dev/zero", p.c_str()) == 0;
-        });
+        Add("link-to-dev-zero", folder + "/zero.cld",
+            [](const std::string& p) { return ::symlink("/dev/zero", p.c_str()) == 0; });
         Add("dev-null", "/dev/null", [](const std::string&) { return true; });
-        Add("folder", folder + "/sub", [](const std::string& p) {
-            return std::filesystem::create_directory(p);
-        });
+        Add("folder", folder + "/sub",
+            [](const std::string& p) { return std::filesystem::create_directory(p); });
     }
     ~CSpecialFiles() {
         for (int fd : m_fds)

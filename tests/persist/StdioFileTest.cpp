@@ -28,7 +28,7 @@ std::vector<std::string> ReadAllLines(const std::string& path, bool* utf8 = null
         lines.push_back(line.str());
     // The end stays the end: a reader that asks again gets no more lines.
     EXPECT_FALSE(file.ReadString(line));
-    EXPECT_EQ(file.GetError(), Error::none);
+    EXPECT_EQ(file.GetError(), Error::None);
     EXPECT_EQ(file.GetLineNumber(), static_cast<int>(lines.size()));
     if (utf8)
         *utf8 = file.IsUtf8();
@@ -105,11 +105,11 @@ TEST(StdioFileRead, RefusesWhatIsNotARegularFileAtOnce) {
     for (const SpecialFile& f : special.All()) {
         CStdioFile file;
         EXPECT_FALSE(file.Open(f.path.c_str(), CStdioFile::modeRead)) << f.name;
-        EXPECT_EQ(file.GetError(), Error::notRegularFile) << f.name;
+        EXPECT_EQ(file.GetError(), Error::NotRegularFile) << f.name;
     }
     CStdioFile file;
     EXPECT_FALSE(file.Open((dir / "missing").c_str(), CStdioFile::modeRead));
-    EXPECT_EQ(file.GetError(), Error::cannotOpen);
+    EXPECT_EQ(file.GetError(), Error::CannotOpen);
 }
 
 TEST(StdioFileRead, StopsAtTheBound) {
@@ -120,11 +120,11 @@ TEST(StdioFileRead, StopsAtTheBound) {
         size_t lines;                  // read before the end or the error
         Error error;
     } cases[] = {
-        {"at the bound", std::string(99, 'a') + "\n", "", 1, Error::none},
-        {"larger at the opening", std::string(101, 'a'), "", 0, Error::tooLarge},
-        {"grows while read", "a\nb\n", std::string(200, 'c') + "\n", 2, Error::tooLarge},
+        {"at the bound", std::string(99, 'a') + "\n", "", 1, Error::None},
+        {"larger at the opening", std::string(101, 'a'), "", 0, Error::TooLarge},
+        {"grows while read", "a\nb\n", std::string(200, 'c') + "\n", 2, Error::TooLarge},
         {"one line longer than the bound", std::string(99, 'x'), std::string(300, 'y'), 0,
-         Error::tooLarge},
+         Error::TooLarge},
     };
     CTempFolder dir;
     for (const Case& c : cases) {
@@ -140,7 +140,7 @@ TEST(StdioFileRead, StopsAtTheBound) {
         EXPECT_EQ(lines, c.lines) << c.name;
         EXPECT_EQ(file.GetError(), c.error) << c.name;
     }
-    EXPECT_EQ(CStdioFile::ErrorReason(Error::tooLarge), "the file is larger than 256 MiB");
+    EXPECT_EQ(CStdioFile::ErrorReason(Error::TooLarge), "the file is larger than 256 MiB");
 }
 
 TEST(StdioFileWrite, WritesCP932WhenItCanAndUtf8WithMarkOtherwise) {
@@ -193,7 +193,7 @@ TEST(StdioFileWrite, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
         ASSERT_TRUE(file.Open(target.c_str(), CStdioFile::modeCreate));
         file.WriteString(std::string(100, 'x'));
         EXPECT_FALSE(file.Close());
-        EXPECT_EQ(file.GetError(), Error::writeFailed);
+        EXPECT_EQ(file.GetError(), Error::WriteFailed);
     }
     EXPECT_EQ(ReadBytes(target), "old");
     EXPECT_EQ(dir.EntryCount(), 1u);
@@ -228,7 +228,7 @@ TEST(StdioFileWrite, RefusesSpecialFilesWithoutWaitingOrReplacingThem) {
         const struct stat before = StatOf(f.path);
         CStdioFile file;
         EXPECT_FALSE(file.Open(f.path.c_str(), CStdioFile::modeCreate)) << f.name;
-        EXPECT_EQ(file.GetError(), Error::notRegularFile) << f.name;
+        EXPECT_EQ(file.GetError(), Error::NotRegularFile) << f.name;
         EXPECT_EQ(StatOf(f.path).st_ino, before.st_ino) << f.name;
     }
     EXPECT_EQ(dir.EntryCount(), entries);
@@ -259,7 +259,7 @@ TEST(StdioFileWrite, WritesThroughSymbolicLinksAndRefusesLoops) {
         bool opened = file.Open((dir / "p.cld").c_str(), CStdioFile::modeCreate);
         EXPECT_EQ(opened, !c.written.empty()) << c.name;
         if (!opened) {
-            EXPECT_EQ(file.GetError(), Error::cannotOpen) << c.name;
+            EXPECT_EQ(file.GetError(), Error::CannotOpen) << c.name;
             continue;
         }
         file.WriteString("new");
@@ -283,7 +283,7 @@ TEST(StdioFileWrite, DoesNotReplaceAFileTheUserMayNotWrite) {
             file.WriteString("new");
             return file.Close() ? 1 : 2;
         }
-        return file.GetError() == Error::cannotOpen ? 0 : 3;
+        return file.GetError() == Error::CannotOpen ? 0 : 3;
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadBytes(target), "old");
@@ -295,11 +295,11 @@ TEST(StdioFileWrite, RemovesOnlyStaleTemporariesOfItsTarget) {
     const std::string target = dir / "p.cld";
     WriteBytes(target, "old");
     const std::vector<std::string> kept = {
-        ".p.cld.mensora-Live01",          // held by a save in progress
-        ".p.cld.mensora-backup-Ab12Cd",   // the old content of a cut in-place save
-        ".p.cld.backup",                  // the user's
-        ".p.cld.mensora-toolong1",        // not our pattern
-        ".q.cld.mensora-Stale9",          // another target's
+        ".p.cld.mensora-Live01",         // held by a save in progress
+        ".p.cld.mensora-backup-Ab12Cd",  // the old content of a cut in-place save
+        ".p.cld.backup",                 // the user's
+        ".p.cld.mensora-toolong1",       // not our pattern
+        ".q.cld.mensora-Stale9",         // another target's
     };
     for (const std::string& name : kept)
         WriteBytes(dir / name, "keep");

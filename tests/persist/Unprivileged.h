@@ -29,8 +29,8 @@ public:
     static int Run(const std::function<int()>& fn) {
         pid_t pid = ::fork();
         if (pid == 0) {
-            if (IsRoot() && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
-                             ::setuid(kNobody) != 0))
+            if (IsRoot() &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
                 ::_exit(255);
             ::_exit(fn() & 0xFF);
         }

@@ -247,8 +247,8 @@ TEST(CldtoolFiles, SmallHostileProjectsNeedLittleMemory) {
     for (const HostileTextFile& f : HostileProjectFiles()) {
         const std::string file = dir / (f.name + ".cld");
         WriteBytes(file, f.bytes);
-        for (std::vector<std::string> args : {std::vector<std::string>{"dump", file},
-                                              {"export", file, "--unit", "mm"}}) {
+        for (std::vector<std::string> args :
+             {std::vector<std::string>{"dump", file}, {"export", file, "--unit", "mm"}}) {
             Result r = RunCldtool(dir, args, "ulimit -v 1048576 && ");
             EXPECT_TRUE(r.status == 0 || r.status == 1) << f.name << " " << args[0];
             EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 1) << f.name << ": " << r.err;
