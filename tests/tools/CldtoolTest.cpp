@@ -242,14 +242,21 @@ TEST(CldtoolFiles, AProjectLargerThanTheBoundIsMalformed) {
 
 // Each small hostile file is dumped and exported within 1 GiB of address
 // space: a failure is one line on standard error, never a crash.
+// AddressSanitizer reserves far more address space than that for itself, so
+// its build runs cldtool unbounded, where it still checks every access.
 TEST(CldtoolFiles, SmallHostileProjectsNeedLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string limit;
+#else
+    const std::string limit = "ulimit -v 1048576 && ";
+#endif
     CTempFolder dir;
     for (const HostileTextFile& f : HostileProjectFiles()) {
         const std::string file = dir / (f.name + ".cld");
         WriteBytes(file, f.bytes);
         for (std::vector<std::string> args :
              {std::vector<std::string>{"dump", file}, {"export", file, "--unit", "mm"}}) {
-            Result r = RunCldtool(dir, args, "ulimit -v 1048576 && ");
+            Result r = RunCldtool(dir, args, limit);
             EXPECT_TRUE(r.status == 0 || r.status == 1) << f.name << " " << args[0];
             EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 1) << f.name << ": " << r.err;
             EXPECT_EQ(r.status == 0, r.err.empty()) << f.name << ": " << r.err;
