@@ -1,14 +1,12 @@
 #include "persist/SettingsFile.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "model/Units.h"
@@ -16,6 +14,7 @@
 #include "platform/ClassicLocale.h"
 #include "platform/MessageBox.h"
 #include "platform/StdioFile.h"
+#include "platform/XdgBaseDirs.h"
 #include "res/StringTable.h"
 
 namespace {
@@ -168,19 +167,6 @@ bool MakeFolders(const std::string& folder) {
     }
 }
 
-bool IsAbsolute(const char* path) {
-    return path && path[0] == '/';
-}
-
-// $HOME, else the password database's home; a relative one names no place.
-CString HomeFolder() {
-    const char* home = std::getenv("HOME");
-    if (IsAbsolute(home))
-        return home;
-    const passwd* user = getpwuid(getuid());
-    return user && IsAbsolute(user->pw_dir) ? user->pw_dir : "";
-}
-
 }  // namespace
 
 CSettingsFile::CSettingsFile() : CSettingsFile(GetProgramFolder(), DefaultUserFolder()) {}
@@ -193,15 +179,8 @@ CString CSettingsFile::FileName() {
 }
 
 CString CSettingsFile::DefaultUserFolder() {
-    // A relative XDG_CONFIG_HOME or HOME is to be ignored, as the
-    // base-directory rules say.
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    CString base = IsAbsolute(config) ? CString(config) : HomeFolder();
-    if (base.IsEmpty())
-        return "";
-    if (!IsAbsolute(config))
-        base += "/.config";
-    return base + "/" + res::LoadString(res::IDS_PRODUCT_NAME) + "/";
+    const CString base = XdgConfigHome();
+    return base.IsEmpty() ? CString() : base + "/" + res::LoadString(res::IDS_PRODUCT_NAME) + "/";
 }
 
 CString CSettingsFile::GetProgramFilePath() const {
