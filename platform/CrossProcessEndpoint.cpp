@@ -102,8 +102,19 @@ CCrossProcessEndpoint& CCrossProcessEndpoint::Instance() {
     return *endpoint;
 }
 
+// Taken once: every endpoint this process reaches, its own included, must be
+// in one folder whatever the environment says later.
 COutcome CCrossProcessEndpoint::Folder(CString& folder) {
-    return PrivateRuntimeFolder("endpoints", folder);
+    static CString found;
+    if (found.IsEmpty()) {
+        COutcome outcome = PrivateRuntimeFolder("endpoints", found);
+        if (!outcome) {
+            found.Empty();
+            return outcome;
+        }
+    }
+    folder = found;
+    return COutcome::Success();
 }
 
 COutcome CCrossProcessEndpoint::Start(Handler handler) {

@@ -32,7 +32,8 @@ COutcome RuntimeBase(CString& base) {
         base = xdg;
         return COutcome::Success();
     }
-    base = CString("/tmp/mensora-") + std::to_string(::getuid());
+    const char* tmp = std::getenv("TMPDIR");
+    base = CString(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/mensora-" + std::to_string(::getuid());
     return MakePrivateFolder(base);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The user's private runtime folder, where the cross-process sockets and the
 // named mutexes' lock files live: $XDG_RUNTIME_DIR when it is an absolute
-// folder of ours that nobody else may enter, otherwise /tmp/mensora-<uid>,
-// made and checked the same way. Everything of ours sits in its "mensora"
-// folder, mode 0700.
+// folder of ours that nobody else may enter, otherwise $TMPDIR/mensora-<uid>
+// (/tmp without an absolute $TMPDIR), made and checked the same way.
+// Everything of ours sits in its "mensora" folder, mode 0700.
 
 #include "platform/Outcome.h"
 #include "platform/String.h"
