@@ -269,6 +269,17 @@ bool MessageRequest(UINT message, WPARAM wParam, LPARAM lParam, wire::Request& r
     return true;
 }
 
+// Asks the proxy's window a question of that kind; the proxy when it
+// answered, nullptr otherwise.
+Proxy* Question(HWND proxy, wire::Kind kind, wire::Reply& reply) {
+    Proxy* p = ProxyOf(proxy);
+    wire::Request request;
+    request.kind = kind;
+    if (!p || Ask(*p, request, reply) != CallResult::Answered || reply.status != wire::Status::Ok)
+        return nullptr;
+    return p;
+}
+
 }  // namespace
 
 void StartEndpoint() {
@@ -296,11 +307,9 @@ bool IsProxy(HWND hwnd) {
 }
 
 bool IsWindow(HWND proxy) {
-    Proxy* p = ProxyOf(proxy);
-    wire::Request request;
-    request.kind = wire::Kind::IsWindow;
     wire::Reply reply;
-    if (!p || Ask(*p, request, reply) != CallResult::Answered || reply.status != wire::Status::Ok)
+    Proxy* p = Question(proxy, wire::Kind::IsWindow, reply);
+    if (!p)
         return false;
     if (reply.value != 1)
         p->dead = true;
@@ -332,11 +341,8 @@ LRESULT Send(HWND proxy, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool WindowRect(HWND proxy, RECT& rect) {
-    Proxy* p = ProxyOf(proxy);
-    wire::Request request;
-    request.kind = wire::Kind::WindowRect;
     wire::Reply reply;
-    if (!p || Ask(*p, request, reply) != CallResult::Answered || reply.status != wire::Status::Ok)
+    if (!Question(proxy, wire::Kind::WindowRect, reply))
         return false;
     rect = RECT{reply.rect[0], reply.rect[1], reply.rect[2], reply.rect[3]};
     return true;
