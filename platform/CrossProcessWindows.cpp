@@ -97,11 +97,11 @@ bool SendAll(int fd, const std::string& bytes, Deadline deadline) {
 
 bool ReceiveReply(int fd, Deadline deadline, wire::Reply& reply) {
     std::string bytes;
-    char chunk[wire::kReplySize + 1];
-    while (bytes.size() <= wire::kReplySize) {
+    char chunk[wire::kReplySize];
+    while (bytes.size() < wire::kReplySize) {
         if (!Endpoint().WaitReady(fd, POLLIN, deadline))
             return false;
-        const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        const ssize_t n = ::recv(fd, chunk, wire::kReplySize - bytes.size(), MSG_DONTWAIT);
         if (n > 0)
             bytes.append(chunk, static_cast<std::size_t>(n));
         else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))

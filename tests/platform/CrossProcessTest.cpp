@@ -8,16 +8,23 @@
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/CopyData.h"
+#include "platform/CrossProcessEndpoint.h"
 #include "platform/CrossProcessWindows.h"
 #include "platform/Mutex.h"
 #include "platform/Process.h"
+#include "platform/WireFormat.h"
 #include "platform/Wnd.h"
 #include "tests/platform/PeerCommands.h"
 #include "tests/support/Harness.h"
@@ -228,6 +235,71 @@ TEST_F(CrossProcessTest, SocketsAndTheirFolderAreTheUsersAlone) {
     }
     ::closedir(dir);
     EXPECT_GE(sockets, 2) << "the test's and the peer's";
+}
+
+// The peer's socket, reached without the platform, as a hostile program of
+// this user could.
+int ConnectRaw(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::string OtherSocket() {
+    const std::string folder = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/mensora/endpoints/";
+    const std::string own = CCrossProcessEndpoint::Instance().Name() + ".sock";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != own && entry.path().extension() == ".sock")
+            return entry.path().string();
+    }
+    return std::string();
+}
+
+// Closed without a reply: recv sees the end at once.
+bool ClosedWithoutReply(int fd) {
+    char byte;
+    return ::recv(fd, &byte, 1, 0) == 0;
+}
+
+TEST_F(CrossProcessTest, AHostileClientNeitherStopsNorBlocksThePeer) {
+    HWND peerWnd = StartPeer("hostile clients");
+    ASSERT_NE(peerWnd, nullptr);
+    const std::string socket = OtherSocket();
+    ASSERT_FALSE(socket.empty());
+
+    const int wrongMagic = ConnectRaw(socket);
+    ASSERT_GE(wrongMagic, 0);
+    ASSERT_EQ(::send(wrongMagic, "GET / HTTP/1.0\r\n", 16, MSG_NOSIGNAL), 16);
+    EXPECT_TRUE(ClosedWithoutReply(wrongMagic));
+    ::close(wrongMagic);
+
+    wire::Request find;
+    find.caption = "hostile clients";
+    std::string oversized = wire::EncodeRequest(find);
+    const std::uint32_t tooLong = static_cast<std::uint32_t>(wire::kMaxBody + 1);
+    std::memcpy(&oversized[8], &tooLong, sizeof tooLong);
+    const int overLimit = ConnectRaw(socket);
+    ASSERT_GE(overLimit, 0);
+    ASSERT_EQ(::send(overLimit, oversized.data(), wire::kHeaderSize, MSG_NOSIGNAL),
+              static_cast<ssize_t>(wire::kHeaderSize));
+    EXPECT_TRUE(ClosedWithoutReply(overLimit));
+    ::close(overLimit);
+
+    // Half a request, and then nothing: the peer serves others meanwhile.
+    const std::string whole = wire::EncodeRequest(find);
+    const int stalled = ConnectRaw(socket);
+    ASSERT_GE(stalled, 0);
+    ASSERT_EQ(::send(stalled, whole.data(), whole.size() - 3, MSG_NOSIGNAL),
+              static_cast<ssize_t>(whole.size() - 3));
+    EXPECT_EQ(Command(peerWnd, peer::kPing, 3), peer::kPingAnswer + 3);
+    ::close(stalled);
 }
 
 // ---- the named mutex between processes --------------------------------------------
