@@ -7,7 +7,7 @@
 #include "platform/Bitmap.h"
 #include "platform/DC.h"
 #include "platform/System.h"
-#include "platform/ToolTip.h"
+#include "platform/ToolTipCtrl.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void CPanelButton::SetBitmaps(UINT normal, UINT pressed, UINT disabled) {
 void CPanelButton::PreSubclassWindow() {
     CString text;
     GetWindowText(text);
-    SetToolTip(*this, text);
+    CToolTipCtrl().AddTool(this, text);
     CButton::PreSubclassWindow();
 }
 

@@ -1,15 +1,20 @@
-// Window tips as the widget's own tool tip.
+// Tooltips are the widgets' own.
+#include "platform/ToolTipCtrl.h"
+
+#include <QString>
 #include <QWidget>
 
-#include "platform/ToolTip.h"
 #include "platform/qt/WindowGlue.h"
 
-void SetToolTip(CWnd& wnd, const CString& text) {
-    if (QWidget* widget = platform_qt::WidgetOf(wnd.GetSafeHwnd()))
-        widget->setToolTip(QString::fromUtf8(text.GetString()));
+BOOL CToolTipCtrl::AddTool(CWnd* pWnd, const char* text) {
+    QWidget* widget = pWnd ? platform_qt::WidgetOf(pWnd->GetSafeHwnd()) : nullptr;
+    if (!widget)
+        return FALSE;
+    widget->setToolTip(QString::fromUtf8(text ? text : ""));
+    return TRUE;
 }
 
-CString GetToolTip(const CWnd& wnd) {
-    QWidget* widget = platform_qt::WidgetOf(wnd.GetSafeHwnd());
-    return widget ? CString(widget->toolTip().toStdString()) : CString();
+void CToolTipCtrl::GetText(CString& text, CWnd* pWnd) const {
+    QWidget* widget = pWnd ? platform_qt::WidgetOf(pWnd->GetSafeHwnd()) : nullptr;
+    text = widget ? CString(widget->toolTip().toStdString()) : CString();
 }

@@ -17,7 +17,7 @@
 #include "platform/Dialog.h"
 #include "platform/Resources.h"
 #include "platform/System.h"
-#include "platform/ToolTip.h"
+#include "platform/ToolTipCtrl.h"
 #include "platform/WindowStyles.h"
 #include "tests/support/Harness.h"
 
@@ -233,8 +233,11 @@ TEST_F(PanelButtonTest, AClickOnTheToggleInvertsItsLookBeforeTheClickIsReported)
 }
 
 TEST_F(PanelButtonTest, EachButtonsTextIsItsTip) {
-    EXPECT_EQ(GetToolTip(m_dialog.m_plain), "画像ロード");
-    EXPECT_EQ(GetToolTip(m_dialog.m_toggle), "計測");
+    CString plain, toggle;
+    CToolTipCtrl().GetText(plain, &m_dialog.m_plain);
+    CToolTipCtrl().GetText(toggle, &m_dialog.m_toggle);
+    EXPECT_EQ(plain, "画像ロード");
+    EXPECT_EQ(toggle, "計測");
 }
 
 }  // namespace
