@@ -15,6 +15,7 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/Brush.h"
@@ -97,6 +98,7 @@ struct PlatformState {
         std::unordered_map<UINT, const MenuTemplate*> menuTemplates;
         std::unordered_map<UINT, const char*> strings;
         std::unordered_map<UINT, std::vector<const char* const*>> pictures;
+        std::unordered_map<UINT, std::pair<const unsigned char*, std::size_t>> encodedPictures;
     } resources;
 
     // ---- caches -----------------------------------------------------------
