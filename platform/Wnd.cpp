@@ -204,6 +204,10 @@ BOOL CWnd::PreTranslateMessage(MSG*) {
     return FALSE;
 }
 
+bool CWnd::EndsKeyRoute(const MSG&) const {
+    return false;
+}
+
 LRESULT CWnd::Default() {
     const MSG* msg = CurrentMessageOf(m_hWnd);
     return msg ? DefWindowProc(msg->message, msg->wParam, msg->lParam) : 0;
@@ -676,7 +680,8 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
     if (wasMinimized != hwnd->minimized)
         ReportSize(hwnd);
     const bool activates = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE &&
-                           nCmdShow != SW_MINIMIZE && nCmdShow != SW_SHOWMINIMIZED;
+                           nCmdShow != SW_MINIMIZE && nCmdShow != SW_SHOWMINIMIZED &&
+                           !(hwnd->exStyle & WS_EX_NOACTIVATE);
     if (IsLive(hwnd) && activates && IsTopLevel(hwnd) && !(hwnd->style & WS_DISABLED)) {
         ChangeActive(hwnd, WA_ACTIVE, true);
     }
@@ -735,6 +740,18 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add) {
     const DWORD before = m_hWnd->style;
     m_hWnd->style = (before & ~remove) | add;
     return before != m_hWnd->style;
+}
+
+BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add) {
+    if (!IsLive(m_hWnd))
+        return FALSE;
+    const DWORD before = m_hWnd->exStyle;
+    m_hWnd->exStyle = (before & ~remove) | add;
+    if (before == m_hWnd->exStyle)
+        return FALSE;
+    if (IsTopLevel(m_hWnd))
+        UpdateFrameKind(m_hWnd);
+    return TRUE;
 }
 
 int CWnd::GetDlgCtrlID() const {
@@ -921,7 +938,7 @@ CWnd* CWnd::GetFocus() {
 CWnd* CWnd::SetActiveWindow() {
     CWnd* old = FromHandle(ActiveWindow());
     HWND top = TopLevelOf(m_hWnd);
-    if (top)
+    if (top && !(top->exStyle & WS_EX_NOACTIVATE))
         ChangeActive(top, WA_ACTIVE, true);
     return old;
 }

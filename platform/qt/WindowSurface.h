@@ -16,6 +16,10 @@ void CreateChildSurface(HWND hwnd, int x, int y, int cx, int cy);
 // The frame and client widgets of a top-level window, titled with its text,
 // framed as its styles say.
 void CreateTopLevelSurface(HWND hwnd, int x, int y, int cx, int cy);
+// Sets the kind of a top-level window's frame from its styles: an owned
+// dialog frame (DS_MODALFRAME) stays above its owner; an owned captionless
+// window with WS_EX_NOACTIVATE is a popup of its owner (WindowStyles.h).
+void UpdateFrameKind(HWND hwnd);
 // True while a live window has its widget.
 bool HasSurface(HWND hwnd);
 // Hides the frame of a top-level window that is going.
