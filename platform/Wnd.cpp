@@ -646,10 +646,13 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
         return FALSE;
     const BOOL wasVisible = (hwnd->style & WS_VISIBLE) != 0;
     const bool wasMinimized = hwnd->minimized;
+    const bool activates = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE &&
+                           nCmdShow != SW_MINIMIZE && nCmdShow != SW_SHOWMINIMIZED &&
+                           !(hwnd->exStyle & WS_EX_NOACTIVATE);
     switch (nCmdShow) {
         case SW_HIDE:
             hwnd->style &= ~WS_VISIBLE;
-            ShowSurface(hwnd, ShowCommand::Hide);
+            ShowSurface(hwnd, ShowCommand::Hide, false);
             if (ActiveWindow() == hwnd)
                 ChangeActive(nullptr, WA_INACTIVE, false);
             return wasVisible;
@@ -657,31 +660,28 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
         case SW_SHOWMINIMIZED:
             hwnd->minimized = true;
             hwnd->style |= WS_VISIBLE | WS_MINIMIZE;
-            ShowSurface(hwnd, ShowCommand::Minimize);
+            ShowSurface(hwnd, ShowCommand::Minimize, false);
             if (ActiveWindow() == hwnd)
                 ChangeActive(nullptr, WA_INACTIVE, false);
             break;
         case SW_SHOWMAXIMIZED:
             hwnd->minimized = false;
             hwnd->style = (hwnd->style | WS_VISIBLE) & ~WS_MINIMIZE;
-            ShowSurface(hwnd, ShowCommand::Maximize);
+            ShowSurface(hwnd, ShowCommand::Maximize, activates);
             break;
         case SW_SHOWNORMAL:
         case SW_RESTORE:
             hwnd->minimized = false;
             hwnd->style = (hwnd->style | WS_VISIBLE) & ~WS_MINIMIZE;
-            ShowSurface(hwnd, ShowCommand::Normal);
+            ShowSurface(hwnd, ShowCommand::Normal, activates);
             break;
         default:  // SW_SHOW, SW_SHOWNA, SW_SHOWNOACTIVATE
             hwnd->style |= WS_VISIBLE;
-            ShowSurface(hwnd, ShowCommand::Show);
+            ShowSurface(hwnd, ShowCommand::Show, activates);
             break;
     }
     if (wasMinimized != hwnd->minimized)
         ReportSize(hwnd);
-    const bool activates = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE &&
-                           nCmdShow != SW_MINIMIZE && nCmdShow != SW_SHOWMINIMIZED &&
-                           !(hwnd->exStyle & WS_EX_NOACTIVATE);
     if (IsLive(hwnd) && activates && IsTopLevel(hwnd) && !(hwnd->style & WS_DISABLED)) {
         ChangeActive(hwnd, WA_ACTIVE, true);
     }

@@ -1,6 +1,8 @@
 // The window's own dialogs: the comment, ruler settings, grid settings and
 // measurement settings. Each is made hidden on its first request, kept, and
-// refilled and shown at every request.
+// refilled and shown at every request. They are shown without taking the
+// activation, since the window keeps the keyboard: a window manager would
+// give a dialog mapped after the window's own activation the focus.
 
 #include "platform/MessageBox.h"
 #include "view/CommentDlg.h"
@@ -38,7 +40,7 @@ void CImageWnd::ShowComment() {
     if (!m_pRecord || !EnsureDialog(m_pCommentDlg, this))
         return;
     m_pCommentDlg->Load(m_strTitle, m_pRecord->GetComment());
-    m_pCommentDlg->ShowWindow(SW_SHOWNORMAL);
+    m_pCommentDlg->ShowWindow(SW_SHOWNOACTIVATE);
     TakeFocusBack();
 }
 
@@ -56,7 +58,7 @@ void CImageWnd::ApplyRulerSettings(double length, double tick, int unit, bool ve
         return;
     m_pRulerDlg->SetWindowText(kRulerCaptionPrefix + m_strTitle);
     m_pRulerDlg->LoadFromWindow();
-    m_pRulerDlg->ShowWindow(SW_SHOWNORMAL);
+    m_pRulerDlg->ShowWindow(SW_SHOWNOACTIVATE);
 }
 
 void CImageWnd::GetRulerSettings(double& length, double& tick, int& unit, bool& vertical) const {
@@ -78,7 +80,7 @@ void CImageWnd::ApplyGridSettings(double spacing, int unit, int style) {
     if (EnsureDialog(m_pGridDlg, this)) {
         m_pGridDlg->SetWindowText(kGridCaptionPrefix + m_strTitle);
         m_pGridDlg->LoadFromWindow();
-        m_pGridDlg->ShowWindow(SW_SHOWNORMAL);
+        m_pGridDlg->ShowWindow(SW_SHOWNOACTIVATE);
     }
     if (m_bShowGrid)
         Render();
@@ -94,7 +96,7 @@ void CImageWnd::ShowMeasureSettings() {
     if (!EnsureDialog(m_pMeasureDlg, this))
         return;
     m_pMeasureDlg->LoadFromTemplate();
-    m_pMeasureDlg->ShowWindow(SW_SHOWNORMAL);
+    m_pMeasureDlg->ShowWindow(SW_SHOWNOACTIVATE);
     TakeFocusBack();
 }
 

@@ -63,8 +63,6 @@ Qt::WindowFlags FrameFlags(HWND hwnd, const QWidget* owner) {
 // The tie goes through the windows, not the widgets: a widget parent would
 // take the frame with it when the owner is disabled for a modal run.
 void TieToOwner(QWidget* frame, QWidget* owner) {
-    frame->setAttribute(Qt::WA_ShowWithoutActivating,
-                        frame->windowFlags().testFlag(Qt::ToolTip));
     if (!owner)
         return;
     frame->winId();
@@ -158,10 +156,12 @@ void EraseBackground(HWND hwnd) {
     painter->fillRect(widget->rect(), ToQColor(hwnd->background));
 }
 
-void ShowSurface(HWND hwnd, ShowCommand command) {
+void ShowSurface(HWND hwnd, ShowCommand command, bool activates) {
     QWidget* shown = ShownWidget(hwnd);
     if (!shown)
         return;
+    if (shown->isWindow())
+        shown->setAttribute(Qt::WA_ShowWithoutActivating, !activates);
     switch (command) {
         case ShowCommand::Hide:
             shown->hide();

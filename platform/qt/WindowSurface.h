@@ -37,7 +37,9 @@ void SetWindowFont(HWND hwnd, const char* fontName, int pointSize);
 void EraseBackground(HWND hwnd);
 
 enum class ShowCommand { Hide, Minimize, Maximize, Normal, Show };
-void ShowSurface(HWND hwnd, ShowCommand command);
+// activates false: the window system must not activate the window either
+// (a window manager gives a newly mapped window the focus otherwise).
+void ShowSurface(HWND hwnd, ShowCommand command, bool activates);
 void EnableSurface(HWND hwnd, bool enable);
 
 // ---- geometry -------------------------------------------------------------
