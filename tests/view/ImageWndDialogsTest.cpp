@@ -527,6 +527,15 @@ TEST_F(ImageWndDialogsTest, FirstRulerSettingsResetTheNextRulerAndLaterOnesShowW
     EXPECT_EQ(Text(dialog, res::IDC_RULER_LENGTH), "250.000000");
     EXPECT_EQ(Selected(dialog, res::IDC_UNIT), "cm");
     EXPECT_EQ(down->GetCheck(), BST_CHECKED);
+
+    Retype(dialog, res::IDC_RULER_LENGTH, "999");
+    ClickRadio(across);
+    Press(dialog, IDCANCEL);
+    EXPECT_FALSE(Shown(dialog));
+    m_wnd->ShowRulerSettings();
+    EXPECT_EQ(Text(dialog, res::IDC_RULER_LENGTH), "250.000000") << "Cancel applied nothing";
+    EXPECT_EQ(down->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(across->GetCheck(), BST_UNCHECKED);
 }
 
 TEST_F(ImageWndDialogsTest, RulerDirectionsAreExclusiveAndAppliedRulersStayAsTheyAre) {
