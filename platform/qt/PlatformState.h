@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,6 +47,11 @@ struct PlatformState {
     std::unordered_map<const void*, HWND> byWidget;
     // Runs inside the next CreateEx (see Handles.h).
     std::function<void(HWND)> createHook;
+    // The number each live window is known by to other processes; numbers
+    // are never used twice, so an old number names no later window.
+    std::unordered_map<HWND, std::uint64_t> serialOf;
+    std::unordered_map<std::uint64_t, HWND> bySerial;
+    std::uint64_t nextSerial = 1;
 
     // ---- dispatch ---------------------------------------------------------
     std::vector<DispatchFrame*> frames;  // innermost last
