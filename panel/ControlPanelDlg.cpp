@@ -67,6 +67,7 @@ void CControlPanelDlg::MapCommands() {
     MapCommand(toolbar::kToggleMeasureMode, [this] { ToggleMeasureMode(); });
     MapCommand(res::ID_WRITE_COMMENT, [this] { OnWriteComment(); });
     MapCommand(res::IDC_COMMENT, [this] { OnWriteComment(); });
+    MapCommand(toolbar::kWriteComment, [this] { OnWriteComment(); });
     MapCommand(res::ID_MEASURE_SETTINGS, [this] { OnMeasureSettings(); });
     MapCommand(res::IDC_OPTIONS, [this] { OnMeasureSettings(); });
     MapCommand(res::ID_GRID_SETTINGS, [this] { OnGridSettings(); });

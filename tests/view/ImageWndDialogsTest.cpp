@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/ColorComboBox.h"
+#include "panel/ToolBarLink.h"
 #include "platform/Button.h"
 #include "platform/ComboBox.h"
 #include "platform/Keys.h"
@@ -161,6 +162,7 @@ TEST_F(ImageWndDialogsTest, EveryKeyClickAndCommandOpensItsDialogAndTheNextF2Tog
          CommentOf},
         {"コメントを書く", CommandOpener(res::ID_WRITE_COMMENT), CommentOf},
         {"コメント書く button", CommandOpener(res::IDC_COMMENT), CommentOf},
+        {"the tool-bar's write-comment command", CommandOpener(toolbar::kWriteComment), CommentOf},
         {"オプション button", CommandOpener(res::IDC_OPTIONS), MeasureOf},
         {"計測設定", CommandOpener(res::ID_MEASURE_SETTINGS), MeasureOf},
         {"グリッド設定", CommandOpener(res::ID_GRID_SETTINGS), GridOf},
