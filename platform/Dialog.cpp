@@ -281,6 +281,19 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
     return HandleDialogKey(pMsg);
 }
 
+bool CDialog::EndsKeyRoute(const MSG& msg) const {
+    switch (msg.message) {
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+            return IsSelfOrDescendant(msg.hwnd, m_hWnd);
+        default:
+            return false;
+    }
+}
+
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
     if (pWndCtrl)
         pWndCtrl->SetFocus();

@@ -40,6 +40,10 @@ public:
     // SetDefID said otherwise; not in a multi-line edit box that wants it),
     // Esc presses IDCANCEL, Tab moves the focus.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // As the platform's dialog-message handling: a keyboard message for the
+    // dialog or one of its controls that the dialog's keyboard above has not
+    // taken goes to the focused control, and no owner pre-translates it.
+    bool EndsKeyRoute(const MSG& msg) const override;
     // IDOK and IDCANCEL reach OnOK and OnCancel unless the command map has them.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

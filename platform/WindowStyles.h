@@ -35,6 +35,11 @@ constexpr DWORD WS_EX_CONTEXTHELP = 0x00000400;
 constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
 constexpr DWORD WS_EX_STATICEDGE = 0x00020000;
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
+// Never the active window: shown, raised and clicked without taking the
+// activation or the keyboard from the window that has them. Without a
+// caption and with an owner it is a popup placed relative to its owner,
+// since a top-level window cannot place itself everywhere (Wayland).
+constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
 
 // Dialog styles.
 constexpr DWORD DS_SETFONT = 0x0040;

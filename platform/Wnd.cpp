@@ -210,6 +210,10 @@ BOOL CWnd::PreTranslateMessage(MSG*) {
     return FALSE;
 }
 
+bool CWnd::EndsKeyRoute(const MSG&) const {
+    return false;
+}
+
 LRESULT CWnd::Default() {
     const MSG* msg = CurrentMessageOf(m_hWnd);
     return msg ? DefWindowProc(msg->message, msg->wParam, msg->lParam) : 0;
@@ -648,10 +652,13 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
         return FALSE;
     const BOOL wasVisible = (hwnd->style & WS_VISIBLE) != 0;
     const bool wasMinimized = hwnd->minimized;
+    const bool activates = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE &&
+                           nCmdShow != SW_MINIMIZE && nCmdShow != SW_SHOWMINIMIZED &&
+                           !(hwnd->exStyle & WS_EX_NOACTIVATE);
     switch (nCmdShow) {
         case SW_HIDE:
             hwnd->style &= ~WS_VISIBLE;
-            ShowSurface(hwnd, ShowCommand::Hide);
+            ShowSurface(hwnd, ShowCommand::Hide, false);
             if (ActiveWindow() == hwnd)
                 ChangeActive(nullptr, WA_INACTIVE, false);
             return wasVisible;
@@ -659,30 +666,28 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
         case SW_SHOWMINIMIZED:
             hwnd->minimized = true;
             hwnd->style |= WS_VISIBLE | WS_MINIMIZE;
-            ShowSurface(hwnd, ShowCommand::Minimize);
+            ShowSurface(hwnd, ShowCommand::Minimize, false);
             if (ActiveWindow() == hwnd)
                 ChangeActive(nullptr, WA_INACTIVE, false);
             break;
         case SW_SHOWMAXIMIZED:
             hwnd->minimized = false;
             hwnd->style = (hwnd->style | WS_VISIBLE) & ~WS_MINIMIZE;
-            ShowSurface(hwnd, ShowCommand::Maximize);
+            ShowSurface(hwnd, ShowCommand::Maximize, activates);
             break;
         case SW_SHOWNORMAL:
         case SW_RESTORE:
             hwnd->minimized = false;
             hwnd->style = (hwnd->style | WS_VISIBLE) & ~WS_MINIMIZE;
-            ShowSurface(hwnd, ShowCommand::Normal);
+            ShowSurface(hwnd, ShowCommand::Normal, activates);
             break;
         default:  // SW_SHOW, SW_SHOWNA, SW_SHOWNOACTIVATE
             hwnd->style |= WS_VISIBLE;
-            ShowSurface(hwnd, ShowCommand::Show);
+            ShowSurface(hwnd, ShowCommand::Show, activates);
             break;
     }
     if (wasMinimized != hwnd->minimized)
         ReportSize(hwnd);
-    const bool activates = nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE &&
-                           nCmdShow != SW_MINIMIZE && nCmdShow != SW_SHOWMINIMIZED;
     if (IsLive(hwnd) && activates && IsTopLevel(hwnd) && !(hwnd->style & WS_DISABLED)) {
         ChangeActive(hwnd, WA_ACTIVE, true);
     }
@@ -741,6 +746,18 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add) {
     const DWORD before = m_hWnd->style;
     m_hWnd->style = (before & ~remove) | add;
     return before != m_hWnd->style;
+}
+
+BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add) {
+    if (!IsLive(m_hWnd))
+        return FALSE;
+    const DWORD before = m_hWnd->exStyle;
+    m_hWnd->exStyle = (before & ~remove) | add;
+    if (before == m_hWnd->exStyle)
+        return FALSE;
+    if (IsTopLevel(m_hWnd))
+        UpdateFrameKind(m_hWnd);
+    return TRUE;
 }
 
 int CWnd::GetDlgCtrlID() const {
@@ -929,7 +946,7 @@ CWnd* CWnd::GetFocus() {
 CWnd* CWnd::SetActiveWindow() {
     CWnd* old = FromHandle(ActiveWindow());
     HWND top = TopLevelOf(m_hWnd);
-    if (top)
+    if (top && !(top->exStyle & WS_EX_NOACTIVATE))
         ChangeActive(top, WA_ACTIVE, true);
     return old;
 }

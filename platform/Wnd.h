@@ -72,6 +72,10 @@ public:
     // the window that receives it up through its parents and owners; TRUE
     // consumes the message. It may rewrite the message instead.
     virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // True when the pre-translation of msg, a queued keyboard message, ends
+    // at this window once its own PreTranslateMessage has let it pass: a
+    // dialog keeps the keys of its controls from its owners' pre-translation.
+    virtual bool EndsKeyRoute(const MSG& msg) const;
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Default processing of the message now being handled.
@@ -145,6 +149,9 @@ public:
     DWORD GetStyle() const;
     DWORD GetExStyle() const;
     BOOL ModifyStyle(DWORD remove, DWORD add);
+    // WS_EX_NOACTIVATE on a top-level window without a caption that has an
+    // owner makes it a popup placed relative to its owner (see WindowStyles.h).
+    BOOL ModifyStyleEx(DWORD remove, DWORD add);
     int GetDlgCtrlID() const;
     CWnd* GetDlgItem(int id) const;
     void SetDlgItemText(int id, const char* text);

@@ -4,7 +4,8 @@
 
 #include <map>
 
-#include "platform/MessageBox.h"
+#include "platform/ControlMessages.h"  // BS_LEFTTEXT
+#include "platform/MessageBox.h"       // IDOK, IDCANCEL
 #include "platform/WindowStyles.h"
 
 namespace res {
@@ -55,6 +56,106 @@ DialogTemplate AboutBox() {
     return t;
 }
 
+// The four dialogs of an image window: modeless, hidden until shown.
+constexpr DWORD kDialogFrame = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT;
+constexpr DWORD kButton = kChild | WS_TABSTOP;
+constexpr DWORD kDropList = kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+constexpr DWORD kNumberBox = kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+constexpr DWORD kColorList = kDropList | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | CBS_SORT;
+
+DialogTemplate Comment() {
+    DialogTemplate t;
+    t.id = IDD_COMMENT;
+    t.style = kDialogFrame;
+    t.cx = 186;
+    t.cy = 183;
+    t.caption = "コメント";
+    t.items = {
+        {IDOK, ControlKind::Button, "OK", 30, 159, 50, 14, kButton | BS_DEFPUSHBUTTON},
+        {IDCANCEL, ControlKind::Button, "ｷｬﾝｾﾙ", 101, 159, 50, 14, kButton | BS_PUSHBUTTON},
+        {IDC_COMMENT_TEXT, ControlKind::Edit, "", 7, 7, 172, 145,
+         kChild | WS_BORDER | ES_MULTILINE | ES_WANTRETURN | ES_AUTOHSCROLL | ES_AUTOVSCROLL},
+    };
+    return t;
+}
+
+DialogTemplate RulerSettings() {
+    DialogTemplate t;
+    t.id = IDD_RULER_SETTINGS;
+    t.style = kDialogFrame | WS_SYSMENU;
+    t.cx = 194;
+    t.cy = 101;
+    constexpr DWORD radio = kButton | WS_GROUP | BS_AUTORADIOBUTTON | BS_LEFTTEXT;
+    t.items = {
+        {IDOK, ControlKind::Button, "OK", 137, 7, 50, 14, kButton | BS_DEFPUSHBUTTON},
+        {IDCANCEL, ControlKind::Button, "キャンセル", 137, 26, 50, 14, kButton | BS_PUSHBUTTON},
+        {IDC_APPLY, ControlKind::Button, "適用", 137, 80, 50, 14, kButton | BS_PUSHBUTTON},
+        {IDC_RULER_LENGTH, ControlKind::Edit, "", 19, 25, 59, 14, kNumberBox | ES_CENTER},
+        {IDC_UNIT, ControlKind::ComboBox, "", 84, 45, 35, 61, kDropList},
+        {IDC_VERTICAL, ControlKind::Button, "縦", 41, 79, 23, 10, radio},
+        {IDC_HORIZONTAL, ControlKind::Button, "横", 78, 79, 23, 10, radio},
+        {IDC_STATIC, ControlKind::Static, "長さ指定：", 12, 13, 38, 11, kChild | SS_LEFT},
+        {IDC_STATIC, ControlKind::Static, "方向：", 12, 80, 18, 8, kChild | SS_LEFT},
+        {IDC_RULER_TICK, ControlKind::Edit, "", 19, 59, 59, 14, kNumberBox | ES_CENTER},
+        {IDC_STATIC, ControlKind::Static, "目盛指定：", 12, 47, 32, 8, kChild | SS_LEFT},
+    };
+    return t;
+}
+
+DialogTemplate GridSettings() {
+    DialogTemplate t;
+    t.id = IDD_GRID_SETTINGS;
+    t.style = kDialogFrame | WS_SYSMENU;
+    t.cx = 254;
+    t.cy = 87;
+    t.caption = "ﾀﾞｲｱﾛｸﾞ";
+    t.items = {
+        {IDOK, ControlKind::Button, "OK", 197, 7, 50, 14, kButton | BS_DEFPUSHBUTTON},
+        {IDCANCEL, ControlKind::Button, "ｷｬﾝｾﾙ", 197, 24, 50, 14, kButton | BS_PUSHBUTTON},
+        {IDC_APPLY, ControlKind::Button, "適用", 197, 66, 50, 14, kButton | BS_PUSHBUTTON},
+        {IDC_GRID_STYLE, ControlKind::ComboBox, "", 55, 24, 48, 56, kDropList | CBS_SORT},
+        {IDC_GRID_SPACING, ControlKind::Edit, "", 55, 51, 47, 14, kNumberBox | ES_LEFT},
+        {IDC_GRID_UNIT, ControlKind::ComboBox, "", 104, 51, 48, 45, kDropList},
+        {IDC_STATIC, ControlKind::Button, "グリッド", 8, 7, 185, 71, kChild | BS_GROUPBOX},
+        {IDC_STATIC, ControlKind::Static, "スタイル：", 15, 27, 28, 8, kChild | SS_LEFT},
+        {IDC_STATIC, ControlKind::Static, "グリッド線：", 13, 53, 32, 8, kChild | SS_LEFT},
+    };
+    return t;
+}
+
+DialogTemplate MeasureSettings() {
+    DialogTemplate t;
+    t.id = IDD_MEASURE_SETTINGS;
+    t.style = kDialogFrame | WS_SYSMENU;
+    t.cx = 199;
+    t.cy = 149;
+    t.caption = "計測の設定";
+    t.items = {
+        {IDOK, ControlKind::Button, "OK", 142, 7, 50, 14, kButton | BS_DEFPUSHBUTTON},
+        {IDCANCEL, ControlKind::Button, "ｷｬﾝｾﾙ", 142, 24, 50, 14, kButton | BS_PUSHBUTTON},
+        {IDC_APPLY, ControlKind::Button, "適用", 142, 125, 50, 14, kButton | BS_PUSHBUTTON},
+        {IDC_UNIT, ControlKind::ComboBox, "", 79, 19, 48, 56, kDropList},
+        {IDC_DECIMALS, ControlKind::Edit, "", 80, 39, 47, 14,
+         kNumberBox | ES_CENTER | ES_READONLY},
+        {IDC_DECIMALS_SPIN, ControlKind::UpDown, "", 105, 39, 10, 14,
+         kChild | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS},
+        {IDC_SCALE, ControlKind::Edit, "", 87, 63, 39, 14, kNumberBox | ES_CENTER},
+        {IDC_LINE_COLOR, ControlKind::ComboBox, "", 80, 103, 48, 95, kColorList},
+        {IDC_SELECTED_COLOR, ControlKind::ComboBox, "", 80, 121, 48, 95, kColorList},
+        {IDC_STATIC, ControlKind::Button, "数字の設定", 7, 7, 131, 77, kChild | BS_GROUPBOX},
+        {IDC_STATIC, ControlKind::Button, "オブジェクトの色設定", 7, 91, 130, 51,
+         kChild | BS_GROUPBOX},
+        {IDC_STATIC, ControlKind::Static, "表示単位：", 19, 23, 32, 8, kChild | SS_LEFT},
+        {IDC_STATIC, ControlKind::Static, "表示桁数：", 19, 45, 32, 8, kChild | SS_LEFT},
+        {IDC_STATIC, ControlKind::Static, "縮尺：", 19, 65, 18, 8, kChild | SS_LEFT},
+        {IDC_STATIC, ControlKind::Static, "1:", 79, 65, 8, 8, kChild | SS_LEFT},
+        {IDC_STATIC, ControlKind::Static, "距離計測線：", 19, 107, 39, 8, kChild | SS_LEFT},
+        {IDC_STATIC, ControlKind::Static, "選択中のオブジェクト", 17, 124, 63, 8,
+         kChild | SS_LEFT},
+    };
+    return t;
+}
+
 DialogTemplate ControlPanel() {
     DialogTemplate t;
     t.id = IDD_CONTROL_PANEL;
@@ -86,7 +187,8 @@ DialogTemplate ControlPanel() {
 const std::map<UINT, DialogTemplate>& DialogTemplateTable() {
     static const std::map<UINT, DialogTemplate> templates = [] {
         std::map<UINT, DialogTemplate> all;
-        for (DialogTemplate t : {ImageWindow(), Loupe(), AboutBox(), ControlPanel()}) {
+        for (DialogTemplate t : {AboutBox(), ImageWindow(), Comment(), Loupe(), RulerSettings(),
+                                 GridSettings(), MeasureSettings(), ControlPanel()}) {
             all.emplace(t.id, std::move(t));
         }
         return all;

@@ -68,8 +68,8 @@ MenuTemplate ImageMenu() {
                                            {
                                                Item("コメントを書く\tCtrl+F6", ID_WRITE_COMMENT),
                                                Item("距離計測\tF8", ID_MEASURE_MODE),
-                                               Item("グリッドの移動\tCtrl+Alt+F2", ID_MOVE_GRID),
-                                               Item("定規の追加\tCtrl+Alt+F3", ID_ADD_RULER),
+                                               Item("グリッドの移動\tCtrl+Shift+F2", ID_MOVE_GRID),
+                                               Item("定規の追加\tCtrl+Shift+F3", ID_ADD_RULER),
                                            }),
                                      Popup("設定",
                                            {

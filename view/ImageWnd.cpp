@@ -11,8 +11,12 @@
 #include "platform/WindowPlacement.h"
 #include "res/Colors.h"
 #include "res/Resource.h"
+#include "view/CommentDlg.h"
+#include "view/GridSettingsDlg.h"
 #include "view/ImageWndHost.h"
 #include "view/LoupeWnd.h"
+#include "view/MeasureSettingsDlg.h"
+#include "view/RulerSettingsDlg.h"
 
 namespace {
 
@@ -36,8 +40,9 @@ CImageWnd::CImageWnd(UINT nIDTemplate, const CString& imagePath, const CString& 
       m_strProjectPath(projectPath),
       m_bNoStatusBar(bNoStatusBar) {}
 
-// Whatever path destroys the window, what it owns goes with it. The frame
-// bitmap must not outlive its selection in the memory context.
+// Whatever path destroys the window, what it owns goes with it: the dialogs
+// and the loupe as members. The frame bitmap must not outlive its selection
+// in the memory context.
 CImageWnd::~CImageWnd() {
     m_memDC.DeleteDC();
 }
@@ -142,7 +147,7 @@ void CImageWnd::FillRecord(const CString& path, const CString& title) {
 }
 
 IImageWndHost* CImageWnd::GetHost() {
-    return dynamic_cast<IImageWndHost*>(AfxGetMainWnd());
+    return GetImageWndHost();
 }
 
 void CImageWnd::OnActivate(UINT, CWnd*, BOOL) {

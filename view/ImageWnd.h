@@ -25,9 +25,13 @@
 #include "platform/Types.h"
 #include "res/Resource.h"
 
+class CCommentDlg;
 class CDataExchange;
+class CGridSettingsDlg;
 class CLoupeWnd;
+class CMeasureSettingsDlg;
 class CMenu;
+class CRulerSettingsDlg;
 class IImageWndHost;
 
 class CImageWnd : public CDialog, public IImageWindow {
@@ -45,6 +49,10 @@ public:
     // ---- virtual operations of the dialog class -------------------------
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // An image window has no controls of its own: the keys it does not take
+    // go on to the control panel, which gives the menu's key labels their
+    // commands (Ctrl+N, Ctrl+O, Ctrl+S, Ctrl+A).
+    bool EndsKeyRoute(const MSG&) const override { return false; }
     BOOL OnInitDialog() override;
 
     // ---- what the open-image table calls -----------------------------------
@@ -97,12 +105,23 @@ public:
     void DrawComment(CDC* pDC);
 
     // ---- the window's dialogs ----------------------------------------------
+    // Each Show operation opens its dialog (made on first use and kept) and
+    // then gives the window the keyboard back, so that its keys keep working.
     void ShowComment();
     void ShowRulerSettings();
+    // length and tick in unit; the next ruler the window places. Shows the dialog.
     void ApplyRulerSettings(double length, double tick, int unit, bool vertical);
+    void GetRulerSettings(double& length, double& tick, int& unit, bool& vertical) const;
     void ShowGridSettings();
+    // spacing in unit; style 0 solid, 1 dashed, 2 dotted. Shows the dialog.
     void ApplyGridSettings(double spacing, int unit, int style);
+    void GetGridSettings(double& spacing, int& unit, int& style) const;
+    // The measurement settings, which apply to every open image.
     void ShowMeasureSettings();
+    CCommentDlg* GetCommentDlg() const { return m_pCommentDlg.get(); }
+    CRulerSettingsDlg* GetRulerDlg() const { return m_pRulerDlg.get(); }
+    CGridSettingsDlg* GetGridDlg() const { return m_pGridDlg.get(); }
+    CMeasureSettingsDlg* GetMeasureDlg() const { return m_pMeasureDlg.get(); }
 
     // ---- view toggles: the keys and the panel's commands alike ----------------
     void ToggleGrid();
@@ -122,6 +141,9 @@ public:
     void ShowLoupe();
     // Deletes the loupe, if there is one.
     void DeleteLoupe();
+    // The loupe found the pointer off the image: deletes it while Shift is down.
+    void CloseLoupeOffImage();
+    CLoupeWnd* GetLoupe() const { return m_pLoupe.get(); }
 
     // ---- state, read-only --------------------------------------------------
     const CImageRecord* GetRecord() const { return m_pRecord.get(); }
@@ -167,6 +189,17 @@ protected:
     // The control panel as the application's main window; null without one.
     static IImageWndHost* GetHost();
 
+    // What the loupe renders with: its own view state and frame.
+    // zoom in screen pixels per image pixel, offsets in image pixels; no rendering.
+    void SetViewState(double zoom, double offsetX, double offsetY) {
+        m_dZoom = zoom;
+        m_dOffsetX = offsetX;
+        m_dOffsetY = offsetY;
+    }
+    void SetViewRect(const CRect& view) { m_rcView = view; }  // client pixels
+    bool PrepareFrame(CDC* pWindowDC);  // the frame is as large as m_rcView
+    void DrawImageAndLines();
+
 private:
     // ---- members, in the order of the window's table ---------------------------
     std::unique_ptr<CImageRecord> m_pRecord;
@@ -197,10 +230,10 @@ private:
     bool m_bFirstActivation = false;
     std::unique_ptr<CLoupeWnd> m_pLoupe;
     bool m_bNoStatusBar = false;
-    std::unique_ptr<CDialog> m_pCommentDlg;
-    std::unique_ptr<CDialog> m_pRulerDlg;
-    std::unique_ptr<CDialog> m_pGridDlg;
-    std::unique_ptr<CDialog> m_pMeasureDlg;
+    std::unique_ptr<CCommentDlg> m_pCommentDlg;
+    std::unique_ptr<CRulerSettingsDlg> m_pRulerDlg;
+    std::unique_ptr<CGridSettingsDlg> m_pGridDlg;
+    std::unique_ptr<CMeasureSettingsDlg> m_pMeasureDlg;
     bool m_bShowRulers = false;
     bool m_bAddingRuler = false;
     bool m_bShowGrid = false;
@@ -222,9 +255,7 @@ private:
 
     // Rendering.
     void UpdateOrigin();                       // client pixels of the image centre
-    bool PrepareFrame(CDC* pWindowDC);         // the frame is as large as m_rcView
     void ClearFrameOutside(const CRect& dst);  // client pixels
-    void DrawImageAndLines();
     void DrawOverlays();
     void UpdateStatusPanes();
     CString FormatImageSize() const;
@@ -242,10 +273,13 @@ private:
 
     // Interaction.
     void OnNavigationKey(UINT nChar);
-    void OnFunctionKey(UINT nChar, bool ctrl, bool alt);
+    // alternate: Alt, or Shift where the desktop keeps Ctrl+Alt for itself.
+    void OnFunctionKey(UINT nChar, bool ctrl, bool alternate);
     void CommitMeasurement();
     void DeleteSelection();
     void RemoveLastPointOrRuler();
+    // Activates the window too: the platform's focus alone leaves the
+    // keyboard with the dialog that was just shown.
     void TakeFocusBack();
     // point: client pixels; (ix, iy): image pixels from the top-left corner, 0 off the image.
     void ImagePointAt(CPoint point, double& ix, double& iy);

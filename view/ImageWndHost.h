@@ -5,6 +5,9 @@
 
 #include "platform/String.h"
 
+class CImageRecord;
+class CImageTable;
+
 class IImageWndHost {
 public:
     // The window was activated: the image under key is now current.
@@ -29,6 +32,15 @@ public:
     virtual void NotifyRulersShown() = 0;
     virtual void NotifyMeasureMode() = 0;
 
+    // What the measurement settings apply to besides every open image.
+    // The display settings that every newly opened image takes.
+    virtual CImageRecord& GetSettingsTemplate() = 0;
+    // The open images, by path; null while there is no table.
+    virtual CImageTable* GetImageTable() const = 0;
+
 protected:
     ~IImageWndHost() = default;
 };
+
+// The control panel as the application's main window; null without one.
+IImageWndHost* GetImageWndHost();

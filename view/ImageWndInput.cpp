@@ -5,6 +5,7 @@
 
 #include "platform/Keys.h"
 #include "platform/Menu.h"
+#include "platform/MessageBox.h"
 #include "platform/WinApp.h"
 #include "res/Resource.h"
 #include "view/ImageWnd.h"
@@ -39,6 +40,8 @@ bool IsRoutedKey(UINT vk) {
     }
 }
 
+constexpr const char* kLoupeFailed = "loupe window failed.";
+
 void Check(CMenu* pMenu, UINT id, bool checked) {
     pMenu->CheckMenuItem(id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
@@ -72,7 +75,7 @@ void CImageWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         CommitMeasurement();
     if (m_pRecord) {
         OnNavigationKey(nChar);
-        OnFunctionKey(nChar, IsDown(VK_CONTROL), IsDown(VK_MENU));
+        OnFunctionKey(nChar, IsDown(VK_CONTROL), IsDown(VK_MENU) || IsDown(VK_SHIFT));
         if (nChar == VK_DELETE)
             DeleteSelection();
         if (nChar == VK_DELETE || nChar == VK_BACK)
@@ -128,15 +131,16 @@ void CImageWnd::OnNavigationKey(UINT nChar) {
     Render();
 }
 
-void CImageWnd::OnFunctionKey(UINT nChar, bool ctrl, bool alt) {
+// Ctrl+Alt+F2 and Ctrl+Alt+F3 switch to a text console on most Linux
+// desktops, which then keep them; Ctrl+Shift does the same here.
+void CImageWnd::OnFunctionKey(UINT nChar, bool ctrl, bool alternate) {
     IImageWndHost* host = GetHost();
     switch (nChar) {
         case VK_F2:
             if (!ctrl) {
                 ToggleGrid();
-            } else if (!alt) {
+            } else if (!alternate) {
                 ShowGridSettings();
-                TakeFocusBack();
             } else {
                 ToggleGridMoving();
                 Render();
@@ -146,9 +150,8 @@ void CImageWnd::OnFunctionKey(UINT nChar, bool ctrl, bool alt) {
         case VK_F3:
             if (!ctrl) {
                 ToggleRulers();
-            } else if (!alt) {
+            } else if (!alternate) {
                 ShowRulerSettings();
-                TakeFocusBack();
             } else {
                 ToggleAddingRuler();
             }
@@ -162,7 +165,6 @@ void CImageWnd::OnFunctionKey(UINT nChar, bool ctrl, bool alt) {
                 ToggleComment();
             } else {
                 ShowComment();
-                TakeFocusBack();
             }
             break;
         case VK_F7:
@@ -172,7 +174,6 @@ void CImageWnd::OnFunctionKey(UINT nChar, bool ctrl, bool alt) {
         case VK_F8:
             if (ctrl) {
                 ShowMeasureSettings();
-                TakeFocusBack();
             } else if (host) {
                 host->ToggleMeasureMode();
                 host->NotifyMeasureMode();
@@ -200,11 +201,6 @@ void CImageWnd::RemoveLastPointOrRuler() {
     PickUpSelectedRuler();
     if (m_pRecord->GetMeasurementSet().RemoveLastPoint())
         Invalidate(TRUE);
-}
-
-// A modeless dialog just took the focus; the window's keys keep working.
-void CImageWnd::TakeFocusBack() {
-    SetFocus();
 }
 
 // ---- operations the panel calls too ---------------------------------------------
@@ -266,8 +262,9 @@ void CImageWnd::PickUpSelectedRuler() {
     ToggleAddingRuler();
 }
 
-// The loupe arrives with its own window class; until then a Shift key over the
-// image shows nothing, and only the removal of an existing loupe is done here.
+// The loupe step of a key pressed with Shift down: over the image the loupe
+// follows the pointer, made first when there is none (or its window has
+// gone); off the image it goes.
 void CImageWnd::ShowLoupe() {
     POINT cursor;
     GetCursorPos(cursor);
@@ -275,7 +272,27 @@ void CImageWnd::ShowLoupe() {
     double ix = 0.0;
     double iy = 0.0;
     ImagePointAt(CPoint(cursor.x, cursor.y), ix, iy);
-    if ((ix <= 0.0 || iy <= 0.0) && m_pLoupe)
+    if (ix <= 0.0 || iy <= 0.0) {
+        DeleteLoupe();
+        return;
+    }
+    if (m_pLoupe && m_pLoupe->GetSafeHwnd()) {
+        m_pLoupe->Follow();
+        return;
+    }
+    m_pLoupe = std::make_unique<CLoupeWnd>(m_strImagePath, m_strTitle, this);
+    CLoupeWnd* made = m_pLoupe.get();
+    if (made->Create(CLoupeWnd::kLoupeTemplateId, this))
+        return;
+    // Its first Follow may have found the pointer off the image and let it go.
+    if (m_pLoupe.get() == made) {
+        AfxMessageBox(kLoupeFailed, MB_OK);
+        m_pLoupe.reset();
+    }
+}
+
+void CImageWnd::CloseLoupeOffImage() {
+    if (IsDown(VK_SHIFT) && m_pLoupe)
         DeleteLoupe();
 }
 

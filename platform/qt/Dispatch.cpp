@@ -95,6 +95,10 @@ bool WalkPreTranslateTree(MSG& msg) {
         if (wnd && Guarded(wnd, [&] { return wnd->PreTranslateMessage(&msg) != FALSE; })) {
             return true;
         }
+        // A dialog's keys are its own: neither its owners nor the main
+        // window see them (the message goes to the focused control).
+        if (IsLive(h) && h->wnd && h->wnd->EndsKeyRoute(msg))
+            return false;
         if (wnd && wnd == mainWnd) {
             visitedMain = true;
             break;

@@ -177,7 +177,8 @@ static bool MouseActivate(HWND target, UINT message) {
         return true;
     const LRESULT answer = Dispatch(top, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
                                     MAKELPARAM(HTCLIENT, static_cast<WORD>(message)));
-    if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT) {
+    if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT &&
+        !(top->exStyle & WS_EX_NOACTIVATE)) {
         ChangeActive(top, WA_CLICKACTIVE, true);
     }
     return answer != MA_NOACTIVATEANDEAT && answer != 2 /* activate and eat */;
@@ -235,8 +236,12 @@ bool PlatformApplication::TranslateMouse(QWidget* receiver, QEvent* event) {
 bool PlatformApplication::TranslateWheel(QWidget* receiver, QEvent* event) {
     auto* we = static_cast<QWheelEvent*>(event);
     const int delta = we->angleDelta().y();
-    // As on the original platform the wheel goes to the window with the focus.
-    HWND target = FocusWindow() ? FocusWindow() : HandleOf(receiver);
+    // As on the original platform the wheel goes to the window with the
+    // focus, except over a window that can never have it.
+    HWND under = HandleOf(receiver);
+    const bool neverFocused = IsLive(under) && TopLevelOf(under) &&
+                              (TopLevelOf(under)->exStyle & WS_EX_NOACTIVATE);
+    HWND target = FocusWindow() && !neverFocused ? FocusWindow() : under;
     if (!IsOurWindow(target) || delta == 0)
         return QApplication::notify(receiver, event);
     RecordInputState(we->modifiers(), we->buttons());

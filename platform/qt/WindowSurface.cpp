@@ -49,7 +49,7 @@ void MoveFrameOrWidget(QWidget* moved, bool top, const QPoint& position) {
 
 // The title bar offers the buttons that the styles name, and no others.
 Qt::WindowFlags CaptionButtons(DWORD style) {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (style & WS_SYSMENU)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (style & WS_MINIMIZEBOX)
@@ -61,6 +61,42 @@ Qt::WindowFlags CaptionButtons(DWORD style) {
 
 RECT ToRect(const QRect& r) {
     return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// The owner's frame when the window's kind keeps it tied to its owner.
+QWidget* TyingOwnerFrame(HWND hwnd) {
+    QWidget* owner = IsLive(hwnd->parent) ? FrameOf(hwnd->parent) : nullptr;
+    const bool popup = (hwnd->exStyle & WS_EX_NOACTIVATE) && !(hwnd->style & WS_CAPTION);
+    return popup || (hwnd->style & DS_MODALFRAME) ? owner : nullptr;
+}
+
+// An owned popup is Qt's tool tip kind: a Wayland popup placed relative to
+// its owner, an X11 window placed by itself, neither ever activated. An
+// owned dialog is Qt's dialog kind, which window managers keep above the
+// window it is transient for, as an owned window stays above its owner.
+Qt::WindowFlags FrameFlags(HWND hwnd, const QWidget* owner) {
+    Qt::WindowFlags flags = Qt::Window;
+    if (owner && (hwnd->exStyle & WS_EX_NOACTIVATE) && !(hwnd->style & WS_CAPTION))
+        flags = Qt::ToolTip;
+    else if (owner)
+        flags = Qt::Dialog;
+    if (!(hwnd->style & WS_CAPTION))
+        flags |= Qt::FramelessWindowHint;
+    else
+        flags |= CaptionButtons(hwnd->style);
+    if (hwnd->exStyle & WS_EX_TOPMOST)
+        flags |= Qt::WindowStaysOnTopHint;
+    return flags;
+}
+
+// The tie goes through the windows, not the widgets: a widget parent would
+// take the frame with it when the owner is disabled for a modal run.
+void TieToOwner(QWidget* frame, QWidget* owner) {
+    if (!owner)
+        return;
+    frame->winId();
+    owner->winId();
+    frame->windowHandle()->setTransientParent(owner->windowHandle());
 }
 
 }  // namespace
@@ -78,12 +114,8 @@ void CreateChildSurface(HWND hwnd, int x, int y, int cx, int cy) {
 
 void CreateTopLevelSurface(HWND hwnd, int x, int y, int cx, int cy) {
     auto* frame = new FrameWidget(hwnd);
-    if (!(hwnd->style & WS_CAPTION))
-        frame->setWindowFlag(Qt::FramelessWindowHint);
-    else
-        frame->setWindowFlags(CaptionButtons(hwnd->style));
-    if (hwnd->exStyle & WS_EX_TOPMOST)
-        frame->setWindowFlag(Qt::WindowStaysOnTopHint);
+    QWidget* owner = TyingOwnerFrame(hwnd);
+    frame->setWindowFlags(FrameFlags(hwnd, owner));
     auto* client = new ClientWidget(hwnd, frame);
     hwnd->qt->widget = client;
     BindWidget(client, hwnd);
@@ -91,6 +123,25 @@ void CreateTopLevelSurface(HWND hwnd, int x, int y, int cx, int cy) {
     frame->move(x, y);
     frame->resize(std::max(cx, 0), std::max(cy, 0));
     frame->LayoutChildren();
+    TieToOwner(frame, owner);
+}
+
+void UpdateFrameKind(HWND hwnd) {
+    QWidget* frame = FrameOf(hwnd);
+    if (!frame)
+        return;
+    QWidget* owner = TyingOwnerFrame(hwnd);
+    const Qt::WindowFlags flags = FrameFlags(hwnd, owner);
+    if (frame->windowFlags() != flags) {
+        // Qt hides a window whose flags change and may make its native window anew.
+        const bool visible = frame->isVisible();
+        const QRect geometry = frame->geometry();
+        frame->setWindowFlags(flags);
+        frame->setGeometry(geometry);
+        if (visible)
+            frame->show();
+    }
+    TieToOwner(frame, owner);
 }
 
 bool HasSurface(HWND hwnd) {
@@ -134,10 +185,12 @@ void EraseBackground(HWND hwnd) {
     painter->fillRect(widget->rect(), ToQColor(hwnd->background));
 }
 
-void ShowSurface(HWND hwnd, ShowCommand command) {
+void ShowSurface(HWND hwnd, ShowCommand command, bool activates) {
     QWidget* shown = ShownWidget(hwnd);
     if (!shown)
         return;
+    if (shown->isWindow())
+        shown->setAttribute(Qt::WA_ShowWithoutActivating, !activates);
     switch (command) {
         case ShowCommand::Hide:
             shown->hide();

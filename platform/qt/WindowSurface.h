@@ -16,6 +16,10 @@ void CreateChildSurface(HWND hwnd, int x, int y, int cx, int cy);
 // The frame and client widgets of a top-level window, titled with its text,
 // framed as its styles say.
 void CreateTopLevelSurface(HWND hwnd, int x, int y, int cx, int cy);
+// Sets the kind of a top-level window's frame from its styles: an owned
+// dialog frame (DS_MODALFRAME) stays above its owner; an owned captionless
+// window with WS_EX_NOACTIVATE is a popup of its owner (WindowStyles.h).
+void UpdateFrameKind(HWND hwnd);
 // True while a live window has its widget.
 bool HasSurface(HWND hwnd);
 // Hides the frame of a top-level window that is going.
@@ -33,7 +37,9 @@ void SetWindowFont(HWND hwnd, const char* fontName, int pointSize);
 void EraseBackground(HWND hwnd);
 
 enum class ShowCommand { Hide, Minimize, Maximize, Normal, Show };
-void ShowSurface(HWND hwnd, ShowCommand command);
+// activates false: the window system must not activate the window either
+// (a window manager gives a newly mapped window the focus otherwise).
+void ShowSurface(HWND hwnd, ShowCommand command, bool activates);
 void EnableSurface(HWND hwnd, bool enable);
 
 // ---- geometry -------------------------------------------------------------

@@ -247,7 +247,7 @@ TEST(Menus, CheckMarksDefaultItemAndLookupThroughPopups) {
     EXPECT_EQ(popup->CheckMenuItem(4711, MF_CHECKED), static_cast<UINT>(-1));
     CString text;
     popup->GetMenuString(32817, text, MF_BYCOMMAND);
-    EXPECT_EQ(text, "グリッドの移動\tCtrl+Alt+F2");
+    EXPECT_EQ(text, "グリッドの移動\tCtrl+Shift+F2");
 
     CMenu tray;
     ASSERT_TRUE(tray.LoadMenu(res::IDR_TRAY_MENU));

@@ -218,6 +218,22 @@ void TypeKey(HWND target, UINT vk, unsigned modifiers) {
     ReleaseKey(target, vk, modifiers);
 }
 
+HWND KeyboardFocusWindow() {
+    ProcessEvents();
+    QWidget* widget = QApplication::focusWidget();
+    return widget ? platform_qt::HandleOf(widget) : nullptr;
+}
+
+void TypeKeyAtKeyboardFocus(UINT vk, unsigned modifiers) {
+    ProcessEvents();
+    QWidget* widget = QApplication::focusWidget();
+    ASSERT_NE(widget, nullptr) << "no window has the keyboard";
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, QtKeyOf(vk), QtModifiers(modifiers), TextOf(vk, modifiers));
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
 void MouseDown(HWND target, CPoint client, Button button, unsigned modifiers) {
     SendMouse(target, QEvent::MouseButtonPress, client, QtButton(button), modifiers);
 }

@@ -34,6 +34,12 @@ enum Modifier : unsigned { kNone = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
 void PressKey(HWND target, UINT vk, unsigned modifiers = kNone, bool autoRepeat = false);
 void ReleaseKey(HWND target, UINT vk, unsigned modifiers = kNone);
 void TypeKey(HWND target, UINT vk, unsigned modifiers = kNone);
+// A key typed where the desktop's keyboard delivers it: to the focus widget
+// of the window Qt holds active, whatever the platform's own focus says.
+// Fails the test when no window has the keyboard.
+void TypeKeyAtKeyboardFocus(UINT vk, unsigned modifiers = kNone);
+// The window whose widget has Qt's keyboard focus; null when none has.
+HWND KeyboardFocusWindow();
 
 enum class Button { kLeft, kRight, kMiddle };
 // Mouse input at a point in target's client pixels; the cursor moves there.
