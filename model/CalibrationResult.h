@@ -22,5 +22,10 @@ constexpr double kMinCalibrationPixels = 10.0;
 constexpr double kMinCalibratedDpi = 0.01;
 constexpr double kMaxCalibratedDpi = 10000000.0;
 
+// True for a resolution a calibration may give, kMinCalibratedDpi to kMaxCalibratedDpi.
+inline bool IsCalibratedDpi(double dpi) {
+    return dpi >= kMinCalibratedDpi && dpi <= kMaxCalibratedDpi;
+}
+
 // The Japanese sentence for a refusal; empty for Done.
 CString CalibrationResultText(CalibrationResult result);

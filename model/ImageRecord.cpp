@@ -64,10 +64,6 @@ CString CImageRecord::UnitPaneText() const {
 
 namespace {
 
-bool IsCalibratedDpi(double dpi) {
-    return dpi >= kMinCalibratedDpi && dpi <= kMaxCalibratedDpi;
-}
-
 // The selected line's end points, image pixels from the top-left corner.
 void EndPoints(const CDistanceLine& line, C2DCoordinate& a, C2DCoordinate& b) {
     C2DLineSegment segment;
