@@ -27,24 +27,16 @@ bool SamePoint(const C2DVector& p, const C2DVector& q) {
     return p.x == q.x && p.y == q.y;
 }
 
-// RFC 4180: a field with a comma, a quote or a line break is quoted, its
-// quotes doubled.
-CString CsvField(const CString& text) {
-    if (text.Find(',') < 0 && text.Find('"') < 0 && text.Find('\r') < 0 && text.Find('\n') < 0)
-        return text;
-    CString quoted = text;
-    quoted.Replace("\"", "\"\"");
-    return "\"" + quoted + "\"";
-}
-
+// No cell holds a separator, a quote or a line break (numbers, unit names
+// and fixed texts), so no field needs quoting in either form.
 template <typename Cells>
-CString JoinCells(const Cells& cells, const char* separator, bool csv) {
+CString JoinCells(const Cells& cells, const char* separator) {
     CString line;
     bool first = true;
     for (const CString& cell : cells) {
         if (!first)
             line += separator;
-        line += csv ? CsvField(cell) : cell;
+        line += cell;
         first = false;
     }
     return line;
@@ -205,8 +197,8 @@ CString CMeasurementTable::TsvText(const std::vector<int>& ids) const {
     CString text;
     if (ids.empty()) {
         for (const auto& row : m_rows)
-            text += JoinCells(row->m_cells, "\t", false) + "\n";
-        return text + JoinCells(m_total.m_cells, "\t", false) + "\n";
+            text += JoinCells(row->m_cells, "\t") + "\n";
+        return text + JoinCells(m_total.m_cells, "\t") + "\n";
     }
     std::vector<int> sorted = ids;
     std::sort(sorted.begin(), sorted.end());
@@ -214,15 +206,15 @@ CString CMeasurementTable::TsvText(const std::vector<int>& ids) const {
     for (int id : sorted) {
         const int index = FindRow(id);
         if (index >= 0)
-            text += JoinCells(GetRow(index).m_cells, "\t", false) + "\n";
+            text += JoinCells(GetRow(index).m_cells, "\t") + "\n";
     }
     return text;
 }
 
 CString CMeasurementTable::CsvText() const {
     CString text = kUtf8Mark;
-    text += JoinCells(m_header, ",", true) + "\r\n";
+    text += JoinCells(m_header, ",") + "\r\n";
     for (const auto& row : m_rows)
-        text += JoinCells(row->m_cells, ",", true) + "\r\n";
-    return text + JoinCells(m_total.m_cells, ",", true) + "\r\n";
+        text += JoinCells(row->m_cells, ",") + "\r\n";
+    return text + JoinCells(m_total.m_cells, ",") + "\r\n";
 }

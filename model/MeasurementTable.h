@@ -67,7 +67,7 @@ public:
     // spreadsheet pastes it into its cells.
     CString TsvText(const std::vector<int>& ids) const;
     // The UTF-8 bytes of a CSV file: byte-order mark, header, every row and
-    // the total row, each ended by CR LF; fields quoted where they must be.
+    // the total row, each ended by CR LF.
     CString CsvText() const;
 
 private:

@@ -9,12 +9,10 @@
 
 class IWindowEditState {
 public:
+    virtual ~IWindowEditState() = default;
     // Centre-relative image pixels.
     virtual CPoint GetGridOrigin() const = 0;
     virtual void SetGridOrigin(CPoint origin) = 0;
     virtual RulerSettings GetRulerSettings() const = 0;
     virtual void SetRulerSettings(const RulerSettings& settings) = 0;
-
-protected:
-    ~IWindowEditState() = default;
 };

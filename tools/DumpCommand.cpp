@@ -29,13 +29,13 @@ void PrintLine(int id, const CDistanceLine& line) {
                 GetBValue(c1));
 }
 
-// After the lines, as the file holds it after them.
+// After the lines, as the file holds them after its lines: the calibration,
+// then each kept block by its keyword and number of lines.
 void PrintExtensions(const ProjectExtensions& extensions) {
     if (extensions.m_bCalibrated)
         std::printf("calibration: %f,%f\n", extensions.m_calibration.x, extensions.m_calibration.y);
     for (const ProjectBlock& block : extensions.m_keptBlocks)
-        std::printf("block: %s (%zu lines)\n", block.m_strKeyword.GetString(),
-                    block.m_lines.size());
+        std::printf("block: %s %zu\n", block.m_strKeyword.GetString(), block.m_lines.size());
 }
 
 }  // namespace
