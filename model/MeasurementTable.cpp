@@ -1,6 +1,7 @@
 #include "model/MeasurementTable.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "model/Units.h"
 
@@ -9,8 +10,21 @@ namespace {
 constexpr const char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 // End points in image pixels: picked through the zoom, they carry fractions.
+// to_chars writes what "%.2f" writes in the C locale, several times faster,
+// which a table of many thousand rows feels.
 CString PixelText(double value) {
-    return CString::Formatted("%.2f", value);
+    char text[32];
+    const auto written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    if (written.ec != std::errc())
+        return CString::Formatted("%.2f", value);  // beyond 28 digits
+    return CString(text, static_cast<int>(written.ptr - text));
+}
+
+CString IdText(int id) {
+    char text[16];
+    const auto written = std::to_chars(text, text + sizeof text, id);
+    return CString(text, static_cast<int>(written.ptr - text));
 }
 
 void EndPoints(const CDistanceLine& line, C2DVector& a, C2DVector& b) {
@@ -147,7 +161,7 @@ std::unique_ptr<CMeasurementTable::Row> CMeasurementTable::MakeRow(
 }
 
 void CMeasurementTable::FormatRow(Row& row, const CMeasurementSet& set) const {
-    row.m_cells[COLUMN_ID] = CString::Formatted("%d", row.m_nId);
+    row.m_cells[COLUMN_ID] = IdText(row.m_nId);
     row.m_cells[COLUMN_X1] = PixelText(row.m_a.x);
     row.m_cells[COLUMN_Y1] = PixelText(row.m_a.y);
     row.m_cells[COLUMN_X2] = PixelText(row.m_b.x);

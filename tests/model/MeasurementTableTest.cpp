@@ -63,6 +63,26 @@ TEST(MeasurementTable, OneRowPerLineInIdOrderAndATotal) {
     EXPECT_EQ(table.FindRow(8), -1);
 }
 
+// The end points read as "%.2f" writes them, ties, signs and the largest
+// values included.
+TEST(MeasurementTable, EndPointsAsPrintfWritesThem) {
+    const double values[] = {0.125, 2.675, -0.004, -0.005, 1e6 / 3, 1e25, 1e30, -1e300, 0.0};
+    CImageRecord record = RecordAt(254, 254);
+    int id = 1;
+    for (double v : values)
+        record.GetMeasurementSet().AddLine(id, LineWithLength(id, v, -v, v, v, 1)), ++id;
+    CMeasurementTable table;
+    table.Refresh(record);
+    for (int i = 0; i < table.GetRowCount(); ++i) {
+        const double v = values[i];
+        const CMeasurementTable::Row& row = table.GetRow(i);
+        EXPECT_EQ(row.m_cells[CMeasurementTable::COLUMN_X1], CString::Formatted("%.2f", v));
+        EXPECT_EQ(row.m_cells[CMeasurementTable::COLUMN_Y1], CString::Formatted("%.2f", -v));
+    }
+    EXPECT_EQ(table.GetRow(0).m_cells[CMeasurementTable::COLUMN_X1], "0.12");
+    EXPECT_EQ(table.GetRow(3).m_cells[CMeasurementTable::COLUMN_Y1], "0.01");
+}
+
 TEST(MeasurementTable, CellsFollowTheDisplaySettings) {
     struct Case {
         const char* name;
