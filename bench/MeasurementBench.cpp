@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "model/MeasurementTable.h"
 #include "model/ProjectEditor.h"
@@ -41,6 +42,16 @@ public:
     RulerSettings GetRulerSettings() const override { return RulerSettings(); }
     void SetRulerSettings(const RulerSettings&) override {}
 };
+
+// Selects every line and deletes them in one step.
+void DeleteEveryLine(CProjectEditor& editor, CMeasurementSet& set) {
+    std::vector<int> all;
+    for (const auto& entry : set.GetLines())
+        all.push_back(entry.first);
+    set.ClearSelection();
+    set.SelectLines(all);
+    editor.DeleteSelectedLines();
+}
 
 void BM_TableBuildsItsRows(benchmark::State& state) {
     auto record = SheetWithLines(kLines);
@@ -97,11 +108,7 @@ void BM_TableFollowsTheUndoOfALargeDelete(benchmark::State& state) {
     CMeasurementTable table;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<int> all;
-        for (const auto& entry : set.GetLines())
-            all.push_back(entry.first);
-        set.SelectLines(all);
-        editor.DeleteSelectedLines();
+        DeleteEveryLine(editor, set);
         table.Refresh(*record);
         editor.Undo();
         state.ResumeTiming();
@@ -117,12 +124,7 @@ void BM_UndoOfA20000LineDelete(benchmark::State& state) {
     CMeasurementSet& set = record->GetMeasurementSet();
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<int> all;
-        for (const auto& entry : set.GetLines())
-            all.push_back(entry.first);
-        set.ClearSelection();
-        set.SelectLines(all);
-        editor.DeleteSelectedLines();
+        DeleteEveryLine(editor, set);
         state.ResumeTiming();
         benchmark::DoNotOptimize(editor.Undo());
     }

@@ -160,16 +160,16 @@ bool CProjectEditor::SetRulerSettings(const RulerSettings& settings) {
 }
 
 bool CProjectEditor::Undo() {
-    BeginAction();
-    if (!m_history.Undo(m_record, m_pWindow))
-        return false;
-    UpdateModifiedFlag();
-    return true;
+    return Travel(&CUndoHistory::Undo);
 }
 
 bool CProjectEditor::Redo() {
+    return Travel(&CUndoHistory::Redo);
+}
+
+bool CProjectEditor::Travel(bool (CUndoHistory::*move)(CImageRecord&, IWindowEditState*)) {
     BeginAction();
-    if (!m_history.Redo(m_record, m_pWindow))
+    if (!(m_history.*move)(m_record, m_pWindow))
         return false;
     UpdateModifiedFlag();
     return true;

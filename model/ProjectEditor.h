@@ -66,6 +66,8 @@ private:
     void BeginAction();
     void Record(std::unique_ptr<CUndoStep> step);
     void UpdateModifiedFlag();
+    // An undo or a redo.
+    bool Travel(bool (CUndoHistory::*move)(CImageRecord&, IWindowEditState*));
     std::unique_ptr<CUndoStep> RemoveSelectedRuler(RulerEntry& removed);
     std::unique_ptr<CUndoStep> RemoveSelectedLines();
 
