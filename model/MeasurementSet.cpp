@@ -121,6 +121,9 @@ double CMeasurementSet::UncertaintyMillimetres(const CDistanceLine& line) const 
     return HasResolution() ? kPickedPixels / m_dDpiX * kMillimetresPerInch : 0.0;
 }
 
+// A line whose length is negative was never measured (a project record
+// without a usable length keeps the defaults): it has no end points to
+// measure from, and keeps its length.
 bool CMeasurementSet::RemeasureLines() {
     if (!HasResolution())
         return false;
@@ -128,6 +131,8 @@ bool CMeasurementSet::RemeasureLines() {
         C2DLineSegment segment;
         double length = 0.0;
         entry.second.GetSegment(segment, length);
+        if (length < 0.0)
+            continue;
         C2DCoordinate a, b;
         segment.GetEndPoints(a, b);
         entry.second.SetSegment(segment, MeasureMillimetres(a, b));
@@ -145,8 +150,6 @@ std::vector<double> CMeasurementSet::GetLengths() const {
 
 bool CMeasurementSet::SetLengths(const std::vector<double>& lengths) {
     if (lengths.size() != m_lines.size())
-        return false;
-    if (std::any_of(lengths.begin(), lengths.end(), [](double l) { return !(l >= 0.0); }))
         return false;
     auto length = lengths.begin();
     for (auto& entry : m_lines) {

@@ -58,11 +58,13 @@ public:
     // of no extent takes two pixels of the horizontal resolution; 0 without one.
     double UncertaintyMillimetres(const CDistanceLine& line) const;
     // Every line's stored length measured again from its end points with the
-    // resolution held now; false, unchanged, without a resolution.
+    // resolution held now, but for lines never measured (a negative length);
+    // false, unchanged, without a resolution.
     bool RemeasureLines();
     // The stored lengths in ascending id order, and back: false, unchanged,
-    // for a list whose size differs from the number of lines or that holds a
-    // negative length.
+    // for a list whose size differs from the number of lines. A line keeps
+    // its own length where the list's is negative or not a number, as
+    // SetSegment refuses those.
     std::vector<double> GetLengths() const;
     bool SetLengths(const std::vector<double>& lengths);
 

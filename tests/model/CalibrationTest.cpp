@@ -79,6 +79,19 @@ TEST(Calibration, EveryLineIsMeasuredAgainFromItsEndPoints) {
     }
 }
 
+// A project record without a usable length leaves a line at its defaults,
+// with no end points to measure from.
+TEST(Calibration, ALineNeverMeasuredKeepsItsLength) {
+    CImageRecord record = RecordAt(72, 72);
+    AddMeasuredLine(record, 1, 0, 0, 100, 0);
+    CDistanceLine unmeasured;
+    unmeasured.SetId(2);
+    record.GetMeasurementSet().AddLine(2, unmeasured);
+    record.GetMeasurementSet().SelectLines({1});
+    ASSERT_EQ(record.Calibrate(50, UNIT_MM), CalibrationResult::Done);
+    EXPECT_EQ(record.GetMeasurementSet().GetLines().at(2).GetLength(), -1.0);
+}
+
 TEST(Calibration, UnequalResolutionsKeepTheirRatio) {
     CImageRecord record = RecordAt(300, 150);
     record.SetUnit(UNIT_CM);

@@ -147,6 +147,10 @@ TEST(ProjectEditor, AnUndoneLineKeepsItsIdForTheRedoAlone) {
 TEST(ProjectEditor, CalibrationsUndoToTheLengthsThatWereStored) {
     CImageRecord record = SampleRecord();
     record.GetMeasurementSet().AddLine(9, LineWithLength(9, 0, 0, 10, 0, 777.0));
+    // A project record without a usable length keeps the defaults: never measured.
+    CDistanceLine unmeasured;
+    unmeasured.SetId(8);
+    record.GetMeasurementSet().AddLine(8, unmeasured);
     CFakeWindow window;
     CProjectEditor editor(record, &window);
     const std::string uncalibrated = Snapshot(record, window);
@@ -160,6 +164,9 @@ TEST(ProjectEditor, CalibrationsUndoToTheLengthsThatWereStored) {
     ASSERT_TRUE(editor.Undo());
     EXPECT_EQ(Snapshot(record, window), uncalibrated);
     EXPECT_EQ(record.GetMeasurementSet().GetLines().at(9).GetLength(), 777.0);
+    EXPECT_EQ(record.GetMeasurementSet().GetLines().at(8).GetLength(), -1.0);
+    ASSERT_TRUE(editor.Redo());
+    EXPECT_EQ(record.GetMeasurementSet().GetLines().at(8).GetLength(), -1.0);
 }
 
 TEST(ProjectEditor, ActionsThatChangeNothingRecordNothing) {
