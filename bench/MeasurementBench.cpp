@@ -43,15 +43,23 @@ public:
     void SetRulerSettings(const RulerSettings&) override {}
 };
 
-// Selects every line and deletes them in one step.
-void DeleteEveryLine(CProjectEditor& editor, CMeasurementSet& set) {
-    std::vector<int> all;
-    for (const auto& entry : set.GetLines())
-        all.push_back(entry.first);
-    set.ClearSelection();
-    set.SelectLines(all);
-    editor.DeleteSelectedLines();
-}
+// The sheet with its editor, as an image window holds them.
+struct EditedSheet {
+    std::unique_ptr<CImageRecord> record = SheetWithLines(kLines);
+    CMeasurementSet& set = record->GetMeasurementSet();
+    CNoWindow window;
+    CProjectEditor editor{*record, &window};
+
+    // Selects every line and deletes them in one step.
+    void DeleteEveryLine() {
+        std::vector<int> all;
+        for (const auto& entry : set.GetLines())
+            all.push_back(entry.first);
+        set.ClearSelection();
+        set.SelectLines(all);
+        editor.DeleteSelectedLines();
+    }
+};
 
 void BM_TableBuildsItsRows(benchmark::State& state) {
     auto record = SheetWithLines(kLines);
@@ -81,19 +89,16 @@ BENCHMARK(BM_TableFollowsASelection)->Unit(benchmark::kMillisecond);
 
 // A committed line, then its undo: two changes followed per iteration.
 void BM_TableFollowsACommitAndItsUndo(benchmark::State& state) {
-    auto record = SheetWithLines(kLines);
-    CNoWindow window;
-    CProjectEditor editor(*record, &window);
-    CMeasurementSet& set = record->GetMeasurementSet();
+    EditedSheet sheet;
     CMeasurementTable table;
-    table.Refresh(*record);
+    table.Refresh(*sheet.record);
     for (auto _ : state) {
-        set.AddPoint(C2DVector(10, 10));
-        set.AddPoint(C2DVector(500, 700));
-        editor.CommitPendingLine();
-        table.Refresh(*record);
-        editor.Undo();
-        benchmark::DoNotOptimize(table.Refresh(*record));
+        sheet.set.AddPoint(C2DVector(10, 10));
+        sheet.set.AddPoint(C2DVector(500, 700));
+        sheet.editor.CommitPendingLine();
+        table.Refresh(*sheet.record);
+        sheet.editor.Undo();
+        benchmark::DoNotOptimize(table.Refresh(*sheet.record));
     }
     state.counters["goal_ms"] = 2 * 10;
 }
@@ -101,32 +106,26 @@ BENCHMARK(BM_TableFollowsACommitAndItsUndo)->Unit(benchmark::kMillisecond);
 
 // The table after all 20 000 lines come back by an undo.
 void BM_TableFollowsTheUndoOfALargeDelete(benchmark::State& state) {
-    auto record = SheetWithLines(kLines);
-    CNoWindow window;
-    CProjectEditor editor(*record, &window);
-    CMeasurementSet& set = record->GetMeasurementSet();
+    EditedSheet sheet;
     CMeasurementTable table;
     for (auto _ : state) {
         state.PauseTiming();
-        DeleteEveryLine(editor, set);
-        table.Refresh(*record);
-        editor.Undo();
+        sheet.DeleteEveryLine();
+        table.Refresh(*sheet.record);
+        sheet.editor.Undo();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(table.Refresh(*record));
+        benchmark::DoNotOptimize(table.Refresh(*sheet.record));
     }
 }
 BENCHMARK(BM_TableFollowsTheUndoOfALargeDelete)->Unit(benchmark::kMillisecond);
 
 void BM_UndoOfA20000LineDelete(benchmark::State& state) {
-    auto record = SheetWithLines(kLines);
-    CNoWindow window;
-    CProjectEditor editor(*record, &window);
-    CMeasurementSet& set = record->GetMeasurementSet();
+    EditedSheet sheet;
     for (auto _ : state) {
         state.PauseTiming();
-        DeleteEveryLine(editor, set);
+        sheet.DeleteEveryLine();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(editor.Undo());
+        benchmark::DoNotOptimize(sheet.editor.Undo());
     }
     state.counters["goal_ms"] = 50;
 }
