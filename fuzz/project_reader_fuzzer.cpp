@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the project reader as a .cld file, then saves
-// what it read and reads that again, as a user who opens and saves would.
+// what it read and reads that again, as a user who opens and saves would,
+// the blocks after "/END" included.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -35,6 +37,15 @@ std::string ReadAll(const std::string& path) {
     return bytes;
 }
 
+// The calibration to the six decimals the file holds.
+bool SameExtensions(const ProjectExtensions& a, const ProjectExtensions& b) {
+    auto near = [](double x, double y) { return std::fabs(x - y) <= 5e-7; };
+    if (a.m_bCalibrated != b.m_bCalibrated || a.m_keptBlocks != b.m_keptBlocks)
+        return false;
+    return !a.m_bCalibrated || (near(a.m_calibration.x, b.m_calibration.x) &&
+                                near(a.m_calibration.y, b.m_calibration.y));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -59,6 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!again.ok || again.imagePath != read.imagePath ||
         again.rulers.size() != read.rulers.size() ||
         again.set.GetLines().size() != read.set.GetLines().size())
+        __builtin_trap();
+    // What the blocks after "/END" gave is written so that it reads back
+    // whole and undamaged.
+    if (!again.note.IsEmpty() || !SameExtensions(again.extensions, read.extensions))
         __builtin_trap();
     std::remove(saved.c_str());
     return 0;

@@ -137,6 +137,7 @@ bool CImage::GetInfo(CImageInfo& info) const {
         return false;
     info.m_nDpiX = m_data->dpiX;
     info.m_nDpiY = m_data->dpiY;
+    info.m_source = m_data->dpiSource;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/ImageInfo.h"
 #include "imaging/PixelLevel.h"
 
 class CImageData {
@@ -15,6 +16,7 @@ public:
     std::string format;  // "tiff", "bmp" or "jpeg"
     int dpiX = 72;
     int dpiY = 72;
+    CImageInfo::Source dpiSource = CImageInfo::Source::None;
     // levels[0] is the image as decoded, then the pyramid, each level half
     // the one before down to 1 × 1. A bilevel image has no level halved once:
     // its first grey level is quartered (shift 2), and drawing at the zooms

@@ -180,11 +180,12 @@ void JfifOrExifDpi(j_decompress_ptr cinfo, const ExifSegment& exif, CImageData& 
         bool hasY = DensityToDpi(cinfo->Y_density, perInch, dy);
         if (hasX || hasY) {
             ResolveDpi(hasX, dx, hasY, dy, out.dpiX, out.dpiY);
+            SettleDpi(true, CImageInfo::Source::Jfif, out);
             return;
         }
     }
-    if (exif.length == 0 || !ReadExifDpi(exif.bytes.get(), exif.length, out.dpiX, out.dpiY))
-        out.dpiX = out.dpiY = 72;
+    SettleDpi(exif.length != 0 && ReadExifDpi(exif.bytes.get(), exif.length, out.dpiX, out.dpiY),
+              CImageInfo::Source::Exif, out);
 }
 
 struct Decompressor {

@@ -293,8 +293,9 @@ LoadError DecodeBmp(const CImageFile& file, const CLoadLimits& limits, CImageDat
     bool readFailed = false;
     if (e == LoadError::None)
         e = DecodeWithQt(file, "bmp", QtScratch(), limits, out, readFailed);
-    if (e == LoadError::None && !ReadBmpDpi(head, n, out.dpiX, out.dpiY))
-        out.dpiX = out.dpiY = 72;
+    if (e == LoadError::None)
+        SettleDpi(ReadBmpDpi(head, n, out.dpiX, out.dpiY), CImageInfo::Source::BmpPixelsPerMetre,
+                  out);
     return e;
 }
 
@@ -313,7 +314,7 @@ LoadError DecodeTiff(const CImageFile& file, const CLoadLimits& limits, CImageDa
         const LoadError fallback = DecodeTiffAsColour(file, layout, limits, out);
         e = fallback == LoadError::Unsupported ? e : fallback;
     }
-    if (e == LoadError::None && !layout.StatedDpi(out.dpiX, out.dpiY))
-        out.dpiX = out.dpiY = 72;
+    if (e == LoadError::None)
+        SettleDpi(layout.StatedDpi(out.dpiX, out.dpiY), CImageInfo::Source::TiffTags, out);
     return e;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "imaging/ImageData.h"
+
 bool DensityToDpi(double density, double unitsPerInch, int& dpi) {
     if (!(density > 0) || !std::isfinite(density))
         return false;
@@ -19,11 +21,20 @@ bool DensityToDpi(double density, double unitsPerInch, int& dpi) {
 
 void ResolveDpi(bool hasX, int x, bool hasY, int y, int& dpiX, int& dpiY) {
     if (!hasX && !hasY) {
-        dpiX = dpiY = 72;
+        dpiX = dpiY = kAssumedDpi;
         return;
     }
     dpiX = hasX ? x : y;
     dpiY = hasY ? y : x;
+}
+
+void SettleDpi(bool stated, CImageInfo::Source source, CImageData& out) {
+    if (stated) {
+        out.dpiSource = source;
+        return;
+    }
+    out.dpiX = out.dpiY = kAssumedDpi;
+    out.dpiSource = CImageInfo::Source::None;
 }
 
 namespace {

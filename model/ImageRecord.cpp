@@ -1,5 +1,7 @@
 #include "model/ImageRecord.h"
 
+#include <cmath>
+
 #include "model/Truncation.h"
 #include "model/Units.h"
 
@@ -21,6 +23,7 @@ CImageRecord::CImageRecord() {
 
 void CImageRecord::ResetToDefaults() {
     SetResolution(C2DVector());
+    m_fileSource = ResolutionSource::Assumed;
     SetDecimals(4);
     SetUnit(UNIT_CM);
     m_strComment.Empty();
@@ -35,8 +38,112 @@ void CImageRecord::ResetToDefaults() {
 }
 
 void CImageRecord::SetResolution(const C2DVector& resolution) {
+    m_bCalibrated = false;
+    m_fileResolution = resolution;
     m_resolution = resolution;
     m_set.SetResolution(TruncateToInt(resolution.x), TruncateToInt(resolution.y));
+}
+
+bool CImageRecord::SetFileResolutionSource(ResolutionSource source) {
+    if (source == ResolutionSource::Calibration)
+        return false;
+    m_fileSource = source;
+    return true;
+}
+
+ResolutionSource CImageRecord::GetResolutionSource() const {
+    return m_bCalibrated ? ResolutionSource::Calibration : m_fileSource;
+}
+
+CString CImageRecord::UnitPaneText() const {
+    return ::UnitPaneText(UnitName(m_nUnit), GetResolutionSource(),
+                          TruncateToInt(m_fileResolution.x), TruncateToInt(m_fileResolution.y));
+}
+
+// ---- calibration ---------------------------------------------------------------
+
+namespace {
+
+// The selected line's end points, image pixels from the top-left corner.
+void EndPoints(const CDistanceLine& line, C2DCoordinate& a, C2DCoordinate& b) {
+    C2DLineSegment segment;
+    double length = 0.0;
+    line.GetSegment(segment, length);
+    segment.GetEndPoints(a, b);
+}
+
+}  // namespace
+
+CalibrationResult CImageRecord::CheckCalibration(double trueLength, int unit) const {
+    if (!IsUnit(unit) || unit == UNIT_PIXEL)
+        return CalibrationResult::BadUnit;  // a pixel count is the same at any resolution
+    if (!(trueLength > 0.0) || !std::isfinite(trueLength))
+        return CalibrationResult::BadLength;
+    const std::vector<int>& selection = m_set.GetSelection();
+    if (selection.size() != 1 || m_set.GetLines().count(selection[0]) == 0)
+        return CalibrationResult::NoSingleLine;
+    C2DCoordinate a, b;
+    EndPoints(m_set.GetLines().at(selection[0]), a, b);
+    if ((b - a).GetNorm() < kMinCalibrationPixels)
+        return CalibrationResult::LineTooShort;
+    if (!(m_set.GetRealDpiX() > 0.0) || !(m_set.GetRealDpiY() > 0.0))
+        return CalibrationResult::NoResolution;
+    return CalibrationResult::Done;
+}
+
+// The true length in unit, at scale 1:N, is trueLength ÷ factor ÷ N
+// millimetres on the document; the line measures `now` millimetres with the
+// resolution held, and every length goes with the inverse of the resolution.
+CalibrationResult CImageRecord::Calibrate(double trueLength, int unit) {
+    const CalibrationResult check = CheckCalibration(trueLength, unit);
+    if (check != CalibrationResult::Done)
+        return check;
+    C2DCoordinate a, b;
+    EndPoints(m_set.GetLines().at(m_set.GetSelection()[0]), a, b);
+    const double now = m_set.MeasureMillimetres(a, b);
+    const double wanted = trueLength / UnitFactor(unit) / m_nScale;
+    const double factor = now / wanted;
+    const C2DVector dpi(m_set.GetRealDpiX() * factor, m_set.GetRealDpiY() * factor);
+    if (!RestoreCalibration(dpi))
+        return CalibrationResult::OutOfRange;
+    m_set.RemeasureLines();
+    return CalibrationResult::Done;
+}
+
+bool CImageRecord::RemoveCalibration() {
+    if (!m_bCalibrated)
+        return false;
+    ForgetCalibration();
+    m_set.RemeasureLines();
+    return true;
+}
+
+bool CImageRecord::RestoreCalibration(const C2DVector& dpi) {
+    if (!IsCalibratedDpi(dpi.x) || !IsCalibratedDpi(dpi.y))
+        return false;
+    if (!m_bCalibrated) {
+        m_nUncalibratedDpiX = m_set.GetDpiX();
+        m_nUncalibratedDpiY = m_set.GetDpiY();
+    }
+    m_bCalibrated = true;
+    ApplyEffectiveResolution(dpi);
+    m_set.SetRealResolution(dpi.x, dpi.y);
+    return true;
+}
+
+void CImageRecord::ForgetCalibration() {
+    if (!m_bCalibrated)
+        return;
+    m_bCalibrated = false;
+    ApplyEffectiveResolution(m_fileResolution);
+    if (!m_set.SetResolution(m_nUncalibratedDpiX, m_nUncalibratedDpiY))
+        m_set.ClearResolution();
+}
+
+// The pixel unit's factor follows the resolution, so it is taken again.
+void CImageRecord::ApplyEffectiveResolution(const C2DVector& dpi) {
+    m_resolution = dpi;
+    SetUnit(m_nUnit);
 }
 
 void CImageRecord::SetImageSize(int width, int height) {
@@ -137,6 +244,28 @@ bool CImageRecord::DeleteSelectedRuler() {
         return true;
     }
     return false;
+}
+
+bool CImageRecord::InsertRuler(int index, const RulerEntry& ruler) {
+    if (index < 0 || index > static_cast<int>(m_rulers.size()))
+        return false;
+    m_rulers.insert(m_rulers.begin() + index, ruler);
+    return true;
+}
+
+bool CImageRecord::RemoveRulerAt(int index) {
+    if (index < 0 || index >= static_cast<int>(m_rulers.size()))
+        return false;
+    m_rulers.erase(m_rulers.begin() + index);
+    return true;
+}
+
+int CImageRecord::FindSelectedRuler() const {
+    for (size_t i = 0; i < m_rulers.size(); ++i) {
+        if (m_rulers[i].m_bSelected)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 bool CImageRecord::GetSelectedRuler(RulerEntry& ruler) const {

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "model/2DVector.h"
+#include "model/CalibrationResult.h"
 #include "model/MeasurementSet.h"
+#include "model/ProjectBlock.h"
+#include "model/ResolutionSource.h"
 #include "model/RulerEntry.h"
 #include "model/Units.h"
 #include "platform/String.h"
@@ -27,10 +30,46 @@ public:
     // rulers and the lines stay.
     void ResetToDefaults();
 
-    // Dots per inch (x horizontal, y vertical); the set takes both truncated
-    // toward zero and ignores values below 1.
+    // The file's resolution in dots per inch (x horizontal, y vertical); the
+    // set takes both truncated toward zero and ignores values below 1. A
+    // calibration ends; the lines keep their lengths.
     void SetResolution(const C2DVector& resolution);
+    // The effective resolution: the file's, or the calibration's.
     const C2DVector& GetResolution() const { return m_resolution; }
+    const C2DVector& GetFileResolution() const { return m_fileResolution; }
+
+    // Which part of the file stated its resolution; Calibration is no part
+    // of a file (false, unchanged).
+    bool SetFileResolutionSource(ResolutionSource source);
+    ResolutionSource GetFileResolutionSource() const { return m_fileSource; }
+    // Calibration while calibrated, else the file's source.
+    ResolutionSource GetResolutionSource() const;
+    // The unit pane of the status bar, with the source of the resolution.
+    CString UnitPaneText() const;
+
+    // ---- calibration from a line of known length ----------------------------
+    // The selected line reads trueLength in unit at the current scale: both
+    // effective resolutions change by one factor, and every line is measured
+    // again from its end points. Refused, with nothing changed, for anything
+    // but one selected line of at least kMinCalibrationPixels image pixels,
+    // a positive finite length, a unit of length (not "pixel"), and a
+    // resulting resolution from kMinCalibratedDpi to kMaxCalibratedDpi.
+    CalibrationResult Calibrate(double trueLength, int unit);
+    // Back to the file's resolution, every line measured again; false when
+    // not calibrated.
+    bool RemoveCalibration();
+    bool IsCalibrated() const { return m_bCalibrated; }
+    // A calibration as a project file or an undo step gives it: the
+    // effective resolution only, the lines keep their lengths. False,
+    // unchanged, outside kMinCalibratedDpi to kMaxCalibratedDpi.
+    bool RestoreCalibration(const C2DVector& dpi);
+    // The file's resolution again, the lines keeping their lengths.
+    void ForgetCalibration();
+
+    // Blocks of the project file that this program does not read, kept so
+    // that a save writes them back.
+    void SetKeptProjectBlocks(const std::vector<ProjectBlock>& blocks) { m_keptBlocks = blocks; }
+    const std::vector<ProjectBlock>& GetKeptProjectBlocks() const { return m_keptBlocks; }
 
     void SetTitle(const CString& title) { m_strTitle = title; }
     const CString& GetTitle() const { return m_strTitle; }
@@ -90,11 +129,20 @@ public:
     void SelectRulersAt(double px, double py, double zoom, double offX, double offY);
     // Removes the first selected ruler; false when none is selected.
     bool DeleteSelectedRuler();
+    // Inserts a ruler at index (0 to the count) of the list; false, unchanged,
+    // outside it. Undoing a removal puts a ruler back where it was.
+    bool InsertRuler(int index, const RulerEntry& ruler);
+    // Removes the ruler at index; false, unchanged, outside the list.
+    bool RemoveRulerAt(int index);
+    // The index of the first selected ruler; -1 when none is selected.
+    int FindSelectedRuler() const;
     // Copies the first selected ruler; false when none is selected.
     bool GetSelectedRuler(RulerEntry& ruler) const;
 
 private:
     int RulerLengthOnScreen(const RulerEntry& ruler, double zoom) const;
+    CalibrationResult CheckCalibration(double trueLength, int unit) const;
+    void ApplyEffectiveResolution(const C2DVector& dpi);
 
     COLORREF m_crLine = RGB(255, 0, 0);
     COLORREF m_crSelectedLine = RGB(0, 0, 255);
@@ -112,4 +160,12 @@ private:
     CString m_strProjectPath;
     bool m_bDataModified = false;
     std::vector<RulerEntry> m_rulers;
+
+    C2DVector m_fileResolution;
+    ResolutionSource m_fileSource = ResolutionSource::Assumed;
+    bool m_bCalibrated = false;
+    // The set's resolution before the calibration, to go back to exactly.
+    int m_nUncalibratedDpiX = -1;
+    int m_nUncalibratedDpiY = -1;
+    std::vector<ProjectBlock> m_keptBlocks;
 };

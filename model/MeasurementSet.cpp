@@ -20,7 +20,7 @@ CMeasurementSet::CMeasurementSet() {
 }
 
 void CMeasurementSet::Reset() {
-    m_nDpiX = m_nDpiY = -1;
+    ClearResolution();
     m_lines.clear();
     m_selection.clear();
     m_dHitTolerance = 10.0;
@@ -38,7 +38,24 @@ bool CMeasurementSet::SetResolution(int dpiX, int dpiY) {
         return false;
     m_nDpiX = dpiX;
     m_nDpiY = dpiY;
+    m_dDpiX = dpiX;
+    m_dDpiY = dpiY;
     return true;
+}
+
+bool CMeasurementSet::SetRealResolution(double dpiX, double dpiY) {
+    if (!(dpiX > 0.0) || !(dpiY > 0.0) || !std::isfinite(dpiX) || !std::isfinite(dpiY))
+        return false;
+    m_dDpiX = dpiX;
+    m_dDpiY = dpiY;
+    m_nDpiX = TruncateToInt(dpiX);
+    m_nDpiY = TruncateToInt(dpiY);
+    return true;
+}
+
+void CMeasurementSet::ClearResolution() {
+    m_nDpiX = m_nDpiY = -1;
+    m_dDpiX = m_dDpiY = -1.0;
 }
 
 bool CMeasurementSet::AddPoint(const C2DVector& point) {
@@ -71,7 +88,7 @@ bool CMeasurementSet::GetPoint(int i, C2DVector& point) const {
 }
 
 bool CMeasurementSet::UpdatePendingLength() {
-    if (GetPointCount() == kMaxPoints && m_nDpiX > 0 && m_nDpiY > 0) {
+    if (GetPointCount() == kMaxPoints && HasResolution()) {
         m_dPendingLength = MeasureMillimetres(m_points[0], m_points[1]);
         return true;
     }
@@ -79,11 +96,69 @@ bool CMeasurementSet::UpdatePendingLength() {
     return false;
 }
 
-// a and b in image pixels; result in millimetres.
+// a and b in image pixels; result in millimetres. Without a calibration the
+// real resolutions are the integers, so lengths are exactly those of a set
+// that measures with integers.
 double CMeasurementSet::MeasureMillimetres(const C2DVector& a, const C2DVector& b) const {
-    double dx = (b.x - a.x) / m_nDpiX * kMillimetresPerInch;
-    double dy = (b.y - a.y) / m_nDpiY * kMillimetresPerInch;
+    double dx = (b.x - a.x) / m_dDpiX * kMillimetresPerInch;
+    double dy = (b.y - a.y) / m_dDpiY * kMillimetresPerInch;
     return std::sqrt(dx * dx + dy * dy);
+}
+
+// Moving an end by one image pixel along the line changes the length by the
+// length of one pixel in that direction, length ÷ pixels, whatever the two
+// resolutions; so the stored length is converted as its own label is.
+double CMeasurementSet::UncertaintyMillimetres(const CDistanceLine& line) const {
+    constexpr double kPickedPixels = 2.0;  // one at each end
+    C2DLineSegment segment;
+    double length = 0.0;
+    line.GetSegment(segment, length);
+    C2DCoordinate a, b;
+    segment.GetEndPoints(a, b);
+    const double pixels = (b - a).GetNorm();
+    if (pixels > 0.0 && length >= 0.0)
+        return kPickedPixels * length / pixels;
+    return HasResolution() ? kPickedPixels / m_dDpiX * kMillimetresPerInch : 0.0;
+}
+
+// A line whose length is negative was never measured (a project record
+// without a usable length keeps the defaults): it has no end points to
+// measure from, and keeps its length.
+bool CMeasurementSet::RemeasureLines() {
+    if (!HasResolution())
+        return false;
+    for (auto& entry : m_lines) {
+        C2DLineSegment segment;
+        double length = 0.0;
+        entry.second.GetSegment(segment, length);
+        if (length < 0.0)
+            continue;
+        C2DCoordinate a, b;
+        segment.GetEndPoints(a, b);
+        entry.second.SetSegment(segment, MeasureMillimetres(a, b));
+    }
+    return true;
+}
+
+std::vector<double> CMeasurementSet::GetLengths() const {
+    std::vector<double> lengths;
+    lengths.reserve(m_lines.size());
+    for (const auto& entry : m_lines)
+        lengths.push_back(entry.second.GetLength());
+    return lengths;
+}
+
+bool CMeasurementSet::SetLengths(const std::vector<double>& lengths) {
+    if (lengths.size() != m_lines.size())
+        return false;
+    auto length = lengths.begin();
+    for (auto& entry : m_lines) {
+        C2DLineSegment segment;
+        double old = 0.0;
+        entry.second.GetSegment(segment, old);
+        entry.second.SetSegment(segment, *length++);
+    }
+    return true;
 }
 
 bool CMeasurementSet::CommitPendingLine() {
@@ -191,6 +266,53 @@ bool CMeasurementSet::DeleteSelectedLines() {
         removed |= m_lines.erase(id) > 0;
     m_selection.clear();
     return removed;
+}
+
+std::vector<CDistanceLine> CMeasurementSet::GetSelectedLines() const {
+    std::vector<CDistanceLine> lines;
+    lines.reserve(m_selection.size());
+    for (int id : m_selection) {
+        auto it = m_lines.find(id);
+        if (it != m_lines.end())
+            lines.push_back(it->second);
+    }
+    return lines;
+}
+
+bool CMeasurementSet::RemoveLines(const std::vector<int>& ids) {
+    bool removed = false;
+    for (int id : ids)
+        removed |= m_lines.erase(id) > 0;
+    // One pass over the selection, not one per id: a delete may take
+    // thousands of lines.
+    auto gone = [this](int id) { return m_lines.find(id) == m_lines.end(); };
+    m_selection.erase(std::remove_if(m_selection.begin(), m_selection.end(), gone),
+                      m_selection.end());
+    return removed;
+}
+
+// The lines are absent, so none of them is listed in the selection: each
+// selected one is appended without a search.
+bool CMeasurementSet::RestoreLines(const std::vector<CDistanceLine>& lines) {
+    std::vector<int> ids;
+    ids.reserve(lines.size());
+    for (const CDistanceLine& line : lines)
+        ids.push_back(line.GetId());
+    std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end())
+        return false;
+    for (int id : ids) {
+        if (id < 1 || id == INT_MAX || m_lines.count(id) > 0)
+            return false;
+    }
+    for (const CDistanceLine& line : lines) {
+        m_lines.emplace(line.GetId(), line);
+        if (line.IsSelected())
+            m_selection.push_back(line.GetId());
+    }
+    if (!ids.empty() && ids.back() >= m_nNextId)
+        m_nNextId = ids.back() + 1;
+    return true;
 }
 
 void CMeasurementSet::CycleLabelMode() {

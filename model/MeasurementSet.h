@@ -30,6 +30,15 @@ public:
     bool SetResolution(int dpiX, int dpiY);
     int GetDpiX() const { return m_nDpiX; }
     int GetDpiY() const { return m_nDpiY; }
+    // A calibrated resolution keeps its fraction: lengths are measured with
+    // these real values, which equal the integers unless a calibration set
+    // them. Either not above 0 or not finite → false, unchanged; the
+    // integers become the truncation. The pending length is not recomputed.
+    bool SetRealResolution(double dpiX, double dpiY);
+    double GetRealDpiX() const { return m_dDpiX; }
+    double GetRealDpiY() const { return m_dDpiY; }
+    // No resolution, as after Reset.
+    void ClearResolution();
 
     // The measurement in progress (image pixels).
     bool AddPoint(const C2DVector& point);
@@ -44,6 +53,20 @@ public:
     // Millimetres between two points in image pixels, each axis through its
     // own resolution.
     double MeasureMillimetres(const C2DVector& a, const C2DVector& b) const;
+    // The ± of a line's length from picking, in millimetres: one image pixel
+    // at each end along the line, 2 × length ÷ length in image pixels. A line
+    // of no extent takes two pixels of the horizontal resolution; 0 without one.
+    double UncertaintyMillimetres(const CDistanceLine& line) const;
+    // Every line's stored length measured again from its end points with the
+    // resolution held now, but for lines never measured (a negative length);
+    // false, unchanged, without a resolution.
+    bool RemeasureLines();
+    // The stored lengths in ascending id order, and back: false, unchanged,
+    // for a list whose size differs from the number of lines. A line keeps
+    // its own length where the list's is negative or not a number, as
+    // SetSegment refuses those.
+    std::vector<double> GetLengths() const;
+    bool SetLengths(const std::vector<double>& lengths);
 
     // Stores the measurement in progress as a new line under the next id; false
     // without a positive pending length or when the ids are used up.
@@ -64,6 +87,15 @@ public:
     bool ClearSelection();
     bool DeleteSelectedLines();
     const std::vector<int>& GetSelection() const { return m_selection; }
+    // Copies of the selected lines, in the order they were selected.
+    std::vector<CDistanceLine> GetSelectedLines() const;
+    // Removes the lines of the listed ids and their selection entries; ids
+    // without a line are skipped. True if any line was removed.
+    bool RemoveLines(const std::vector<int>& ids);
+    // Puts removed lines back under their ids, selected lines at the end of
+    // the selection in the given order. False, unchanged, when an id is
+    // below 1 or the largest int, or a line of that id is held already.
+    bool RestoreLines(const std::vector<CDistanceLine>& lines);
 
     // 0: all lines labelled, 1: only selected lines labelled, 2: lines hidden.
     void CycleLabelMode();
@@ -101,12 +133,15 @@ public:
     COLORREF GetSelectedLineColor() const { return m_crSelectedLine; }
 
 private:
+    bool HasResolution() const { return m_dDpiX > 0.0 && m_dDpiY > 0.0; }
     bool SelectLine(int id);
     bool ToggleLine(int id);
     void SyncSelectionEntry(int id, bool selected);
 
     int m_nDpiX = -1;
     int m_nDpiY = -1;
+    double m_dDpiX = -1.0;
+    double m_dDpiY = -1.0;
     std::map<int, CDistanceLine> m_lines;
     std::vector<int> m_selection;
     double m_dHitTolerance = 10.0;

@@ -10,5 +10,7 @@ constexpr const char kDistanceData[] = "/DISTANCEDATA";
 constexpr const char kData[] = "/DATA";
 constexpr const char kOption[] = "/OPTION";
 constexpr const char kEnd[] = "/END";
+// The extension blocks after "/END".
+constexpr const char kCalibration[] = "/CALIBRATION";
 
 }  // namespace project

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "model/CalibrationResult.h"
 #include "persist/Messages.h"
 #include "persist/ProjectKeywords.h"
 #include "platform/ClassicLocale.h"
@@ -36,10 +37,60 @@ void TrimCommentLine(CString& line) {
     line.TrimRight("\r");
 }
 
+bool IsBlank(const CString& line) {
+    CString rest = line;
+    return rest.Trim().IsEmpty();
+}
+
+bool StartsBlock(const CString& line) {
+    return line.GetLength() > 1 && line.GetAt(0) == '/' && line != project::kEnd;
+}
+
+const char* KindOfBlock(const ProjectBlock& block) {
+    return block.m_strKeyword == project::kCalibration ? persist::kDamagedCalibration
+                                                       : persist::kDamagedProjectBlock;
+}
+
+// One line of two resolutions that the record would take.
+bool ParseCalibration(const ProjectBlock& block, C2DVector& dpi) {
+    if (block.m_lines.size() != 1)
+        return false;
+    double x = 0, y = 0;
+    if (std::sscanf(block.m_lines[0], "%lf,%lf", &x, &y) != 2)
+        return false;
+    if (!IsCalibratedDpi(x) || !IsCalibratedDpi(y))
+        return false;
+    dpi = C2DVector(x, y);
+    return true;
+}
+
 }  // namespace
 
 bool CProjectReader::Read(const CString& fileName, CString& imagePath, CMeasurementSet& set,
                           CString& comment, std::vector<RulerEntry>& rulers) {
+    const bool ok = ReadLayout(fileName, imagePath, set, comment, rulers);
+    m_file.Close();
+    return ok;
+}
+
+bool CProjectReader::Read(const CString& fileName, CString& imagePath, CMeasurementSet& set,
+                          CString& comment, std::vector<RulerEntry>& rulers,
+                          ProjectExtensions& extensions) {
+    extensions = ProjectExtensions();
+    m_strNote.Empty();
+    m_nNoteLine = 0;
+    m_strNoteReason.Empty();
+    const bool ok = ReadLayout(fileName, imagePath, set, comment, rulers);
+    if (ok)
+        ReadExtensions(extensions);
+    m_file.Close();
+    return ok;
+}
+
+// Up to the first "/END", as every reader of the format reads; the file
+// stays open after a success, for what follows.
+bool CProjectReader::ReadLayout(const CString& fileName, CString& imagePath, CMeasurementSet& set,
+                                CString& comment, std::vector<RulerEntry>& rulers) {
     m_nErrorLine = 0;
     m_strErrorReason.Empty();
     if (!m_file.Open(fileName, CStdioFile::modeRead)) {
@@ -59,10 +110,70 @@ bool CProjectReader::Read(const CString& fileName, CString& imagePath, CMeasurem
     bool ok = NextLine(line);
     while (ok && line != project::kEnd)
         ok = ReadPass(line, imagePath, set, comment, rulers);
-    m_file.Close();
     if (!ok)
         AfxMessageBox(persist::kBadProjectFormat, MB_OK);
     return ok;
+}
+
+// Blank lines between blocks are let pass; anything else that is no block
+// is noted and skipped, and so is a block without its end.
+void CProjectReader::ReadExtensions(ProjectExtensions& extensions) {
+    CClassicLocale classic;
+    CString line;
+    while (m_file.ReadString(line)) {
+        if (IsBlank(line))
+            continue;
+        const int lineNumber = m_file.GetLineNumber();
+        if (!StartsBlock(line)) {
+            Note(lineNumber, persist::kDamagedProjectBlock, "a line after /END starts no block");
+            continue;
+        }
+        ProjectBlock block{line, {}};
+        if (!ReadBlockBody(block)) {
+            Note(lineNumber, KindOfBlock(block), "the block " + line + " has no /END");
+            return;
+        }
+        TakeBlock(block, lineNumber, extensions);
+    }
+    if (m_file.GetError() != CStdioFile::Error::None)
+        Note(m_file.GetLineNumber() + 1, persist::kDamagedProjectBlock,
+             CStdioFile::ErrorReason(m_file.GetError()));
+}
+
+// False when the file ends before the block's "/END".
+bool CProjectReader::ReadBlockBody(ProjectBlock& block) {
+    CString line;
+    while (m_file.ReadString(line)) {
+        if (line == project::kEnd)
+            return true;
+        block.m_lines.push_back(line);
+    }
+    return false;
+}
+
+void CProjectReader::TakeBlock(const ProjectBlock& block, int lineNumber,
+                               ProjectExtensions& extensions) {
+    if (block.m_strKeyword != project::kCalibration) {
+        extensions.m_keptBlocks.push_back(block);
+        return;
+    }
+    C2DVector dpi;
+    if (extensions.m_bCalibrated)
+        Note(lineNumber, persist::kDamagedCalibration, "a second /CALIBRATION block");
+    else if (!ParseCalibration(block, dpi))
+        Note(lineNumber, persist::kDamagedCalibration,
+             "the /CALIBRATION block holds no single line of two resolutions in range");
+    else
+        extensions.m_bCalibrated = true, extensions.m_calibration = dpi;
+}
+
+// The first fault is the one reported.
+void CProjectReader::Note(int lineNumber, const char* text, const CString& reason) {
+    if (!m_strNote.IsEmpty())
+        return;
+    m_strNote = text;
+    m_nNoteLine = lineNumber;
+    m_strNoteReason = reason;
 }
 
 // One pass of the main loop: an optional path, then the sections in their

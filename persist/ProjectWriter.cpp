@@ -58,11 +58,32 @@ CString MendedComment(const CString& comment) {
     return changed ? mended : comment;
 }
 
+// A block is read back as it was written only when its keyword starts a
+// block and none of its lines ends it or splits into two.
+bool IsWritableBlock(const ProjectBlock& block) {
+    const CString& keyword = block.m_strKeyword;
+    if (keyword.GetLength() < 2 || keyword.GetAt(0) != '/' || keyword == project::kEnd ||
+        keyword == project::kCalibration || keyword.Find('\n') >= 0)
+        return false;
+    for (const CString& line : block.m_lines) {
+        if (line == project::kEnd || line.Find('\n') >= 0)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool CProjectWriter::Write(const CString& fileName, const CString& imagePath,
                            const CMeasurementSet& set, const CString& comment,
                            const std::vector<RulerEntry>& rulers) {
+    return Write(fileName, imagePath, set, comment, rulers, ProjectExtensions());
+}
+
+bool CProjectWriter::Write(const CString& fileName, const CString& imagePath,
+                           const CMeasurementSet& set, const CString& comment,
+                           const std::vector<RulerEntry>& rulers,
+                           const ProjectExtensions& extensions) {
     // A line break would end the path's line and make the rest of it read
     // as keywords.
     if (imagePath.Find('\n') >= 0 || !m_file.Open(fileName, CStdioFile::modeCreate)) {
@@ -77,7 +98,26 @@ bool CProjectWriter::Write(const CString& fileName, const CString& imagePath,
     m_file.WriteString(MendedComment(comment) + "\n");
     WriteLines(set);
     m_file.WriteString(Keyword(project::kEnd));
+    WriteExtensions(extensions);
     return m_file.Close();
+}
+
+void CProjectWriter::WriteExtensions(const ProjectExtensions& extensions) {
+    if (extensions.m_bCalibrated) {
+        const C2DVector& dpi = extensions.m_calibration;
+        WriteBlock(project::kCalibration, {CString::Formatted("%f,%f", dpi.x, dpi.y)});
+    }
+    for (const ProjectBlock& block : extensions.m_keptBlocks) {
+        if (IsWritableBlock(block))
+            WriteBlock(block.m_strKeyword, block.m_lines);
+    }
+}
+
+void CProjectWriter::WriteBlock(const CString& keyword, const std::vector<CString>& lines) {
+    m_file.WriteString(keyword + "\n");
+    for (const CString& line : lines)
+        m_file.WriteString(line + "\n");
+    m_file.WriteString(Keyword(project::kEnd));
 }
 
 void CProjectWriter::WriteRulers(const std::vector<RulerEntry>& rulers) {

@@ -6,6 +6,7 @@
 
 #include "model/MeasurementSet.h"
 #include "model/RulerEntry.h"
+#include "persist/ProjectExtensions.h"
 #include "platform/StdioFile.h"
 #include "platform/String.h"
 
@@ -20,10 +21,20 @@ public:
     // read from a project are written with the bytes they were read with.
     bool Write(const CString& fileName, const CString& imagePath, const CMeasurementSet& set,
                const CString& comment, const std::vector<RulerEntry>& rulers);
+    // The same, followed by the blocks of extensions after "/END": the
+    // calibration, then the kept blocks in their order. A kept block that
+    // could not be read back as it is (its keyword no block keyword, a line
+    // "/END" or a line break in it) is left out. Without a calibration or
+    // kept blocks the file is byte for byte what the call above writes.
+    bool Write(const CString& fileName, const CString& imagePath, const CMeasurementSet& set,
+               const CString& comment, const std::vector<RulerEntry>& rulers,
+               const ProjectExtensions& extensions);
 
 private:
     void WriteRulers(const std::vector<RulerEntry>& rulers);
     void WriteLines(const CMeasurementSet& set);
+    void WriteExtensions(const ProjectExtensions& extensions);
+    void WriteBlock(const CString& keyword, const std::vector<CString>& lines);
 
     CStdioFile m_file;
 };

@@ -29,6 +29,15 @@ void PrintLine(int id, const CDistanceLine& line) {
                 GetBValue(c1));
 }
 
+// After the lines, as the file holds them after its lines: the calibration,
+// then each kept block by its keyword and number of lines.
+void PrintExtensions(const ProjectExtensions& extensions) {
+    if (extensions.m_bCalibrated)
+        std::printf("calibration: %f,%f\n", extensions.m_calibration.x, extensions.m_calibration.y);
+    for (const ProjectBlock& block : extensions.m_keptBlocks)
+        std::printf("block: %s %zu\n", block.m_strKeyword.GetString(), block.m_lines.size());
+}
+
 }  // namespace
 
 int RunDump(const CommandArgs& args) {
@@ -43,5 +52,6 @@ int RunDump(const CommandArgs& args) {
     PrintComment(project.comment);
     for (const auto& [id, line] : project.set.GetLines())
         PrintLine(id, line);
+    PrintExtensions(project.extensions);
     return 0;
 }

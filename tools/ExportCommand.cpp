@@ -123,10 +123,24 @@ int ParseArguments(const CommandArgs& args, ExportOptions& o) {
         return ReportError(std::string("no project file given\n") + kUsage);
     if (o.unit < 0)
         return ReportError(std::string("--unit is required\n") + kUsage);
-    // A project file stores no resolution, and pixel lengths go back through it.
-    if (o.unit == UNIT_PIXEL && !o.hasDpi)
-        return ReportError("the unit pixel needs --dpi X,Y: a project file stores no resolution");
     return 0;
+}
+
+// A calibrated project states its resolution; --dpi, when given, overrides it.
+bool TakeResolution(const ProjectExtensions& extensions, ExportOptions& o) {
+    if (!o.hasDpi && extensions.m_bCalibrated) {
+        o.hasDpi = true;
+        o.dpiX = extensions.m_calibration.x;
+        o.dpiY = extensions.m_calibration.y;
+    }
+    // Pixel lengths go back through the resolution, which only a calibration stores.
+    if (o.unit == UNIT_PIXEL && !o.hasDpi) {
+        ReportError(
+            "the unit pixel needs --dpi X,Y: a project file without calibration stores no "
+            "resolution");
+        return false;
+    }
+    return true;
 }
 
 // A record with the export's display settings, so that labels come out as
@@ -150,7 +164,7 @@ int RunExport(const CommandArgs& args) {
     if (ParseArguments(args, options) != 0)
         return 1;
     LoadedProject project;
-    if (!project.Load(options.file))
+    if (!project.Load(options.file) || !TakeResolution(project.extensions, options))
         return 1;
     CImageRecord record = LabelSettings(options);
     const CMeasurementSet& labels = record.GetMeasurementSet();

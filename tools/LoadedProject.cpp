@@ -14,10 +14,14 @@ bool LoadedProject::Load(const std::string& fileName) {
         return IDOK;
     });
     CProjectReader reader;
-    bool ok = reader.Read(fileName.c_str(), imagePath, set, comment, rulers);
+    bool ok = reader.Read(fileName.c_str(), imagePath, set, comment, rulers, extensions);
     SetMessageBoxHandler(previous);
-    if (ok)
+    if (ok) {
+        if (!reader.GetNote().IsEmpty())
+            ReportError("note: " + fileName + ":" + std::to_string(reader.GetNoteLine()) + ": " +
+                        reader.GetNote().str() + " (" + reader.GetNoteReason().str() + ")");
         return true;
+    }
 
     std::string where = fileName;
     if (reader.GetErrorLine() > 0)

@@ -139,4 +139,40 @@ TEST(Testdata, ResolutionAsTheFilesState) {
     }
 }
 
+// Where each kind of file states its resolution, and files of each format
+// that state none (72 dpi assumed): a JFIF header of an aspect ratio only,
+// an EXIF rational with a zero denominator, a BMP of 0 pixels per metre or
+// with the old core header, a TIFF without resolution tags.
+TEST(Testdata, TheSourceOfTheResolution) {
+    SKIP_WITHOUT_TESTDATA();
+    using Source = CImageInfo::Source;
+    const struct {
+        const char* file;
+        Source source;
+        int dpiX, dpiY;
+    } cases[] = {
+        {"mixed/hopper_float_dpi_2.tif", Source::TiffTags, 73, 73},
+        {"mixed/hopper_float_dpi_None.tif", Source::TiffTags, 73, 73},
+        {"tiff/rgb-3c-8b.tiff", Source::None, 72, 72},
+        {"bmpsuite/g/pal8nonsquare.bmp", Source::BmpPixelsPerMetre, 72, 36},
+        {"mixed/hopper.bmp", Source::BmpPixelsPerMetre, 96, 96},
+        {"bmpsuite/g/pal8-0.bmp", Source::None, 72, 72},
+        {"bmpsuite/g/pal8os2.bmp", Source::None, 72, 72},
+        {"mixed/jfif_unit_cm.jpg", Source::Jfif, 3, 5},
+        {"mixed/flower.jpg", Source::Jfif, 72, 72},  // 72 stated is no 72 assumed
+        {"mixed/exif-200dpcm.jpg", Source::Exif, 508, 508},
+        {"mixed/exif-dpi-zerodivision.jpg", Source::None, 72, 72},
+        {"jpeg/testorig.jpg", Source::None, 72, 72},
+    };
+    for (const auto& c : cases) {
+        CImage image;
+        ASSERT_NE(image.Load((Testdata() / c.file).c_str(), CLoadOption()), 0) << c.file;
+        CImageInfo info;
+        ASSERT_TRUE(image.GetInfo(info)) << c.file;
+        EXPECT_EQ(info.m_source, c.source) << c.file;
+        EXPECT_EQ(info.m_nDpiX, c.dpiX) << c.file;
+        EXPECT_EQ(info.m_nDpiY, c.dpiY) << c.file;
+    }
+}
+
 }  // namespace

@@ -14,11 +14,26 @@ struct Project {
     CMeasurementSet set;
     CString comment;
     std::vector<RulerEntry> rulers;
+    ProjectExtensions extensions;
     int errorLine = 0;
     CString errorReason;
+    CString note;  // a damaged block after "/END"
+    int noteLine = 0;
 };
 
 inline Project ReadProject(const std::string& file) {
+    Project p;
+    CProjectReader reader;
+    p.ok = reader.Read(file.c_str(), p.imagePath, p.set, p.comment, p.rulers, p.extensions);
+    p.errorLine = reader.GetErrorLine();
+    p.errorReason = reader.GetErrorReason();
+    p.note = reader.GetNote();
+    p.noteLine = reader.GetNoteLine();
+    return p;
+}
+
+// As a reader of the layout alone reads: up to the first "/END".
+inline Project ReadProjectLayout(const std::string& file) {
     Project p;
     CProjectReader reader;
     p.ok = reader.Read(file.c_str(), p.imagePath, p.set, p.comment, p.rulers);
@@ -39,5 +54,6 @@ inline bool WriteProject(const std::string& file, const CString& imagePath,
 }
 
 inline bool WriteProject(const std::string& file, const Project& p) {
-    return WriteProject(file, p.imagePath, p.set, p.comment, p.rulers);
+    return CProjectWriter().Write(file.c_str(), p.imagePath, p.set, p.comment, p.rulers,
+                                  p.extensions);
 }

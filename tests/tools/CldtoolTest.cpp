@@ -50,8 +50,9 @@ CDistanceLine Line(int id, double x1, double y1, double x2, double y2, double mm
 }
 
 // A project with two rulers, a two-line comment and three lines: a 100 pixel
-// line at 300 dots per inch, one foot, and 10 mm.
-std::string WriteSample(const CTempFolder& dir) {
+// line at 300 dots per inch, one foot, and 10 mm; after them what
+// extensions holds.
+std::string WriteSample(const CTempFolder& dir, const ProjectExtensions& extensions = {}) {
     CMeasurementSet set;
     set.AddLine(2, Line(2, 0, 0, 100, 0, 100 / 300.0 * 25.4));
     set.AddLine(5, Line(5, 1.5, 2.5, 3, 4, 304.8));
@@ -64,7 +65,7 @@ std::string WriteSample(const CTempFolder& dir) {
     RulerEntry vertical{5, 1, 0, true, -3, 0.25, true};
     std::string file = dir / "sample.cld";
     EXPECT_TRUE(CProjectWriter().Write(file.c_str(), "/画像/a b.tif", set, "一\r\n\r\nthree",
-                                       {horizontal, vertical}));
+                                       {horizontal, vertical}, extensions));
     return file;
 }
 
@@ -119,6 +120,70 @@ TEST(Cldtool, ExportLabelsAsTheViewerDoes) {
                       c.labels[2] + "\n")
             << c.options[1];
     }
+}
+
+TEST(Cldtool, DumpShowsTheBlocksAfterTheEnd) {
+    CTempFolder dir;
+    ProjectExtensions extensions;
+    extensions.m_bCalibrated = true;
+    extensions.m_calibration = C2DVector(203.2, 101.6);
+    extensions.m_keptBlocks = {ProjectBlock{"/POSITION", {"../a b.tif", "x"}}};
+    Result r = RunCldtool(dir, {"dump", WriteSample(dir, extensions)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string tail =
+        "line: 9,10.000000,0.000000,0.000000,0.000000,0.000000,255,0,0,1,2,3\n"
+        "calibration: 203.200000,101.600000\n"
+        "block: /POSITION 2\n";
+    ASSERT_GE(r.out.size(), tail.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+}
+
+// A calibrated project states its resolution, so the pixel unit needs no
+// --dpi; a --dpi given overrides it.
+TEST(Cldtool, ExportTakesTheCalibrationUnlessDpiIsGiven) {
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<std::string> labels;  // of lines 2, 5 and 9
+    } cases[] = {
+        {{"--unit", "pixel"}, {"83.3333", "3000.0000", "98.4252"}},
+        {{"--unit", "pixel", "--dpi", "254,254"}, {"84.6667", "3048.0000", "100.0000"}},
+        {{"--unit", "mm"}, {"8.4667", "304.8000", "10.0000"}},
+    };
+    CTempFolder dir;
+    ProjectExtensions extensions;
+    extensions.m_bCalibrated = true;
+    extensions.m_calibration = C2DVector(300, 200);
+    const std::string file = WriteSample(dir, extensions);
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"export", file};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        Result r = RunCldtool(dir, args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> labels;
+        for (size_t at = r.out.find('\n'); at != std::string::npos && at + 1 < r.out.size();
+             at = r.out.find('\n', at + 1)) {
+            const size_t end = r.out.find('\n', at + 1);
+            const std::string row = r.out.substr(at + 1, end - at - 1);
+            labels.push_back(row.substr(row.rfind(',') + 1));
+        }
+        EXPECT_EQ(labels, c.labels) << c.options.size();
+    }
+}
+
+TEST(Cldtool, ADamagedBlockIsANoteNotAFailure) {
+    CTempFolder dir;
+    const std::string file = WriteSample(dir);
+    WriteBytes(file, ReadBytes(file) + "/CALIBRATION\n0,0\n/END\n");
+    Result r = RunCldtool(dir, {"dump", file});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.find("calibration:"), std::string::npos);
+    EXPECT_EQ(r.err, "cldtool: note: " + file + ":27: " + persist::kDamagedCalibration +
+                         " (the /CALIBRATION block holds no single line of two resolutions in "
+                         "range)\n");
+    r = RunCldtool(dir, {"export", file, "--unit", "pixel"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("the unit pixel needs --dpi"), std::string::npos) << r.err;
 }
 
 TEST(Cldtool, FailuresAreOneLineOnStandardErrorAndStatusOne) {
