@@ -19,7 +19,7 @@
 #include "res/Resource.h"
 #include "res/StringTable.h"
 #include "tests/app/UserFolders.h"
-#include "tests/app/ViewerProcess.h"
+#include "tests/app/StartedProgram.h"
 #include "tests/imaging/BmpBuilder.h"
 #include "tests/support/Harness.h"
 

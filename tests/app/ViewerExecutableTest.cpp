@@ -11,7 +11,7 @@
 #include "platform/Registry.h"
 #include "res/RegistryScripts.h"
 #include "tests/app/UserFolders.h"
-#include "tests/app/ViewerProcess.h"
+#include "tests/app/StartedProgram.h"
 
 namespace {
 
