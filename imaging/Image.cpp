@@ -4,7 +4,8 @@
 #include <climits>
 #include <map>
 #include <mutex>
-#include <thread>
+
+#include <sched.h>
 
 #include "imaging/Decoders.h"
 #include "imaging/DrawCore.h"
@@ -49,12 +50,20 @@ LoadError Decode(const CImageFile& file, CImageData& data) {
                                                      : DecodeBmp(file, limits, data);
     if (e != LoadError::None)
         return e;
-    const int threads =
-        static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
-    return BuildPyramid(data, threads) ? LoadError::None : LoadError::OutOfMemory;
+    return BuildPyramid(data, LoadThreads()) ? LoadError::None : LoadError::OutOfMemory;
 }
 
 }  // namespace
+
+int LoadThreads() {
+    // The machine's count overstates what a process confined to fewer CPUs
+    // (taskset, a container's cpuset) may use; threads beyond that only
+    // take turns. Past eight the sweeps are bound by memory, not by CPUs.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int cpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    return std::clamp(cpus, 1, kMaxLoadThreads);
+}
 
 FileFormat SniffFormat(const unsigned char* h, std::size_t n) {
     if (n >= 4 && ((h[0] == 'I' && h[1] == 'I' && (h[2] == 42 || h[2] == 43) && h[3] == 0) ||

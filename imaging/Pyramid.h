@@ -9,6 +9,11 @@
 
 #include "imaging/ImageData.h"
 
+// Threads a load may run: the CPUs this process may run on, at most
+// kMaxLoadThreads.
+constexpr int kMaxLoadThreads = 8;
+int LoadThreads();
+
 // Appends levels to data until the smallest is 1 × 1. Uses up to `threads`
 // threads; false when memory ran out (data then keeps level 0 only).
 bool BuildPyramid(CImageData& data, int threads);
