@@ -28,5 +28,10 @@ LoadError DecodeBmp(const CImageFile& file, const CLoadLimits& limits, CImageDat
 LoadError DecodeTiffAsColour(const CImageFile& file, const CTiffLayout& layout,
                              const CLoadLimits& limits, CImageData& out);
 
+// An 8-bit grey TIFF of many strips (CTiffLayout::HasParallelGreyStrips),
+// its strips decoded on several threads.
+LoadError DecodeTiffStrips(const CImageFile& file, const CTiffLayout& layout,
+                           const CLoadLimits& limits, CImageData& out);
+
 // Bytes of a compact level: rows padded to 4 bytes; saturates instead of overflowing.
 std::uint64_t CompactBytes(std::uint64_t width, std::uint64_t height, int bitsPerPixel);

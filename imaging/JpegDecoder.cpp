@@ -16,6 +16,7 @@
 #include <jpeglib.h>
 
 #include "imaging/Decoders.h"
+#include "imaging/PixelMemory.h"
 #include "imaging/Pyramid.h"
 #include "imaging/Resolution.h"
 
@@ -149,22 +150,35 @@ void CmykRowToRgb(const JSAMPLE* in, std::uint32_t* out, int width, bool inverte
     }
 }
 
-bool DecodeRows(j_decompress_ptr cinfo, JpegErrors& errors, std::uint8_t* pixels,
-                std::ptrdiff_t stride, JSAMPLE* cmykRow) {
+// Where the rows go: the kept pixels, and the pyramid's first level, whose
+// rows are halved from each two rows decoded while those are in the cache.
+struct RowTargets {
+    const CPixelLevel* full;
+    std::uint8_t* pixels;
+    const CPixelLevel* halved;  // null: none made here
+    std::uint8_t* halvedPixels;
+    JSAMPLE* cmykRow;           // null unless the file is CMYK
+};
+
+bool DecodeRows(j_decompress_ptr cinfo, JpegErrors& errors, const RowTargets& to) {
     if (setjmp(errors.jump))
         return false;
     jpeg_start_decompress(cinfo);
     bool inverted = cinfo->saw_Adobe_marker;
+    const std::ptrdiff_t stride = to.full->stride;
     while (cinfo->output_scanline < cinfo->output_height) {
-        std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(cinfo->output_scanline) * stride;
-        JSAMPROW target = cmykRow ? cmykRow : row;
+        const int y = static_cast<int>(cinfo->output_scanline);
+        std::uint8_t* row = to.pixels + static_cast<std::ptrdiff_t>(y) * stride;
+        JSAMPROW target = to.cmykRow ? to.cmykRow : row;
         if (jpeg_read_scanlines(cinfo, &target, 1) != 1)
             return false;
-        if (cmykRow)
-            CmykRowToRgb(cmykRow, reinterpret_cast<std::uint32_t*>(row),
+        if (to.cmykRow)
+            CmykRowToRgb(to.cmykRow, reinterpret_cast<std::uint32_t*>(row),
                          static_cast<int>(cinfo->output_width), inverted);
         if (errors.incomplete)
             return false;
+        if (to.halved && (y % 2 == 1 || y + 1 == to.full->height))
+            HalveRows(*to.full, *to.halved, to.halvedPixels, y / 2, y / 2 + 1);
     }
     // No jpeg_finish_decompress: every row is in, and a file that lacks only
     // its end marker is whole.
@@ -268,24 +282,32 @@ LoadError DecodeJpeg(const CImageFile& file, const CLoadLimits& limits, CImageDa
         static_cast<long>(std::max<std::uint64_t>(1, limits.MostAdmitted() - bytes));
 
     const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(bytes / height);
-    std::shared_ptr<std::uint8_t> pixels(new (std::nothrow) std::uint8_t[bytes],
-                                         std::default_delete<std::uint8_t[]>());
+    std::shared_ptr<std::uint8_t> pixels = AllocatePixels(bytes);
     std::unique_ptr<JSAMPLE[]> cmyk;
     if (d.cinfo.out_color_space == JCS_CMYK)
         cmyk.reset(new (std::nothrow) JSAMPLE[width * 4]);
     if (!pixels || (d.cinfo.out_color_space == JCS_CMYK && !cmyk))
         return LoadError::OutOfMemory;
-    if (!DecodeRows(&d.cinfo, d.errors, pixels.get(), stride, cmyk.get()))
-        return DecodeError(d);
-
     CPixelLevel level;
     level.kind = kind;
     level.width = static_cast<int>(width);
     level.height = static_cast<int>(height);
     level.stride = stride;
     level.bits = pixels.get();
+    CPixelLevel halved;
+    std::shared_ptr<std::uint8_t> halvedPixels;
+    const bool halving = (width > 1 || height > 1) && NewHalvedLevel(level, halved, halvedPixels);
+    const RowTargets targets{&level, pixels.get(), halving ? &halved : nullptr,
+                             halvedPixels.get(), cmyk.get()};
+    if (!DecodeRows(&d.cinfo, d.errors, targets))
+        return DecodeError(d);
+
     out.levels.assign(1, level);
     out.owners.assign(1, pixels);
+    if (halving) {
+        out.levels.push_back(halved);
+        out.owners.push_back(halvedPixels);
+    }
     out.format = "jpeg";
     JfifOrExifDpi(&d.cinfo, d.exif, out);
     return LoadError::None;

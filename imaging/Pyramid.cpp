@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "imaging/LoadLimits.h"
+#include "imaging/PixelMemory.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ bool NewLevel(const CPixelLevel& in, int shifts, PixelKind kind, CPixelLevel& ou
         out.width = HalvedExtent(out.width), out.height = HalvedExtent(out.height);
     out.stride = kind == PixelKind::Colour ? std::ptrdiff_t(out.width) * 4 : out.width;
     const std::size_t bytes = static_cast<std::size_t>(out.stride) * out.height;
-    pixels.reset(new (std::nothrow) std::uint8_t[bytes], std::default_delete<std::uint8_t[]>());
+    pixels = AllocatePixels(bytes);
     out.bits = pixels.get();
     return pixels != nullptr;
 }
@@ -217,19 +218,10 @@ bool AppendHalvedLevel(CImageData& data, int threads) {
     const CPixelLevel in = data.levels.back();
     CPixelLevel out;
     std::shared_ptr<std::uint8_t> pixels;
-    if (!NewLevel(in, 1, in.kind, out, pixels))
+    if (!NewHalvedLevel(in, out, pixels))
         return false;
-    ParallelRows(out.height, threads, [&](int begin, int end) {
-        for (int y = begin; y < end; ++y) {
-            const std::uint8_t* a = in.Row(2 * y);
-            const std::uint8_t* b = in.Row(std::min(2 * y + 1, in.height - 1));
-            std::uint8_t* row = pixels.get() + y * out.stride;
-            if (in.kind == PixelKind::Grey)
-                HalveGreyRow(in, a, b, row, out.width);
-            else
-                HalveColourRow(in, a, b, row, out.width);
-        }
-    });
+    ParallelRows(out.height, threads,
+                 [&](int begin, int end) { HalveRows(in, out, pixels.get(), begin, end); });
     data.levels.push_back(out);
     data.owners.push_back(std::move(pixels));
     return true;
@@ -240,6 +232,23 @@ bool IsSmallest(const CPixelLevel& level) {
 }
 
 }  // namespace
+
+bool NewHalvedLevel(const CPixelLevel& in, CPixelLevel& out, std::shared_ptr<std::uint8_t>& pixels) {
+    return NewLevel(in, 1, in.kind, out, pixels);
+}
+
+void HalveRows(const CPixelLevel& in, const CPixelLevel& out, std::uint8_t* pixels, int begin,
+               int end) {
+    for (int y = begin; y < end; ++y) {
+        const std::uint8_t* a = in.Row(2 * y);
+        const std::uint8_t* b = in.Row(std::min(2 * y + 1, in.height - 1));
+        std::uint8_t* row = pixels + y * out.stride;
+        if (in.kind == PixelKind::Grey)
+            HalveGreyRow(in, a, b, row, out.width);
+        else
+            HalveColourRow(in, a, b, row, out.width);
+    }
+}
 
 bool BuildPyramid(CImageData& data, int threads) {
     const CPixelLevel& full = data.Full();

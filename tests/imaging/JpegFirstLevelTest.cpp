@@ -1,0 +1,87 @@
+// The JPEG decoder halves each two rows into the pyramid's first level as it
+// decodes them: that level must be the one the pyramid would make from the
+// decoded pixels, for colour and grey, odd and even heights.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+
+#include "ImagingTestSupport.h"
+#include "imaging/Decoders.h"
+#include "imaging/ImageFile.h"
+#include "imaging/MemoryBound.h"
+#include "imaging/Pyramid.h"
+
+namespace {
+
+struct JpegCase {
+    const char* name;
+    bool grey;
+    int width, height;
+};
+
+void WriteJpeg(const std::string& path, const JpegCase& c) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, f);
+    cinfo.image_width = c.width, cinfo.image_height = c.height;
+    cinfo.input_components = c.grey ? 1 : 3;
+    cinfo.in_color_space = c.grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(std::size_t(c.width) * cinfo.input_components);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        for (std::size_t i = 0; i < row.size(); ++i)
+            row[i] = static_cast<unsigned char>((i * 37 + cinfo.next_scanline * 11) ^ (i >> 3));
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::fclose(f);
+}
+
+class JpegFirstLevel : public testing::TestWithParam<JpegCase> {};
+
+TEST_P(JpegFirstLevel, IsThePyramidsOwn) {
+    TempDir dir;
+    const std::string path = dir.File("in.jpg");
+    WriteJpeg(path, GetParam());
+    CImageFile file;
+    ASSERT_EQ(file.Open(path.c_str()), LoadError::None);
+    CImageData decoded;
+    ASSERT_EQ(DecodeJpeg(file, CLoadLimits(CMemoryBound::BytesForLoad(), file.Size()), decoded),
+              LoadError::None);
+    ASSERT_EQ(decoded.levels.size(), 2u);
+    // The same pixels with a pyramid of their own.
+    CImageData plain;
+    plain.levels.assign(1, decoded.Full());
+    ASSERT_TRUE(BuildPyramid(plain, 1));
+    const CPixelLevel made = decoded.levels[1], expected = plain.levels[1];
+    ASSERT_EQ(made.width, expected.width);
+    ASSERT_EQ(made.height, expected.height);
+    const int rowBytes = made.width * (made.kind == PixelKind::Colour ? 4 : 1);
+    for (int y = 0; y < made.height; ++y)
+        ASSERT_EQ(0, std::memcmp(made.Row(y), expected.Row(y), rowBytes)) << "row " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, JpegFirstLevel,
+                         testing::Values(JpegCase{"colour_odd", false, 123, 77},
+                                         JpegCase{"colour_even", false, 64, 40},
+                                         JpegCase{"grey_odd", true, 91, 33},
+                                         JpegCase{"one_row", false, 50, 1}),
+                         [](const testing::TestParamInfo<JpegCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+}  // namespace
