@@ -331,7 +331,11 @@ void CImageWnd::OnMouseMove(UINT nFlags, CPoint point) {
     }
     Invalidate(FALSE);
     if (!m_bNoStatusBar) {
-        Render();
+        // While measuring, a move changes only what the paint draws over the
+        // frame (the rubber band and its length), unless a ruler follows the
+        // pointer: the frame, with every line and label, stays as it is.
+        if (selecting || m_bAddingRuler)
+            Render();
         UpdateWindow();
     }
     if (m_bShowGrid && m_bGridMoving && (ix != 0.0 || iy != 0.0)) {
