@@ -19,6 +19,12 @@ enum class FileFormat { Unknown, Tiff, Bmp, Jpeg };
 FileFormat SniffFormat(const unsigned char* head, std::size_t length);
 
 LoadError DecodeJpeg(const CImageFile& file, const CLoadLimits& limits, CImageData& out);
+// A JPEG at 1 / 2^kJpegPreviewShift of its size, for a first look: level 0
+// of out is of that shift, and out's width and height are the image's.
+constexpr int kJpegPreviewShift = 3;
+LoadError DecodeJpegPreview(const CImageFile& file, const CLoadLimits& limits, CImageData& out);
+// The size a JPEG's header declares; false when it cannot be read.
+bool ReadJpegSize(const CImageFile& file, std::uint64_t& width, std::uint64_t& height);
 // TIFF and BMP, through Qt's readers.
 LoadError DecodeTiff(const CImageFile& file, const CLoadLimits& limits, CImageData& out);
 LoadError DecodeBmp(const CImageFile& file, const CLoadLimits& limits, CImageData& out);

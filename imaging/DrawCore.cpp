@@ -62,7 +62,8 @@ AxisMap MapAxis(int dst0, int dw, int src0, int sw, int limit, int imageExtent, 
         }
         if (m.first == end)
             m.first = d;
-        const int lo = enlarging ? static_cast<int>(x)
+        // A preview's finest level is already reduced (shift above 0).
+        const int lo = enlarging ? std::min(static_cast<int>(x >> shift), levelExtent - 1)
                                  : std::clamp(static_cast<int>(FloorDiv(edge(d), levelUnit)), 0,
                                               levelExtent - 1);
         m.lo.push_back(lo);
@@ -203,10 +204,10 @@ void RenderImage(const CImageData& image, PixelBuffer& buffer, const RECT& dst, 
     const Source from =
         ChooseSource(image, enlarging ? 0 : WantedShift(dw, dh, sw, sh, full.kind));
     const CPixelLevel& lv = *from.level;
-    const AxisMap mx = MapAxis(dst.left, dw, src.left, sw, buffer.width, full.width, from.shift,
+    const AxisMap mx = MapAxis(dst.left, dw, src.left, sw, buffer.width, image.Width(), from.shift,
                                from.width, enlarging);
-    const AxisMap my = MapAxis(dst.top, dh, src.top, sh, buffer.height, full.height, from.shift,
-                               from.height, enlarging);
+    const AxisMap my = MapAxis(dst.top, dh, src.top, sh, buffer.height, image.Height(),
+                               from.shift, from.height, enlarging);
     const int n = mx.last - mx.first;
     if (n <= 0 || my.last <= my.first)
         return;

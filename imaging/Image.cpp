@@ -134,11 +134,38 @@ int CImage::Load(const char* path, const CLoadOption& /*option*/) {
     m_lastError = error;
     if (error != LoadError::None)
         return 0;
-    m_data = data;
-    m_nWidth = data->Full().width;
-    m_nHeight = data->Full().height;
-    m_bHasImage = true;
+    Take(data);
     return 1;
+}
+
+int CImage::LoadPreview(const char* path) {
+    CImageFile file;
+    if (file.Open(path) != LoadError::None)
+        return 0;
+    unsigned char head[4] = {};
+    std::uint64_t width = 0, height = 0;
+    if (SniffFormat(head, file.ReadAt(0, head, sizeof head)) != FileFormat::Jpeg ||
+        !ReadJpegSize(file, width, height) || width * height <= kPreviewPixels)
+        return 0;
+    auto preview = std::make_shared<CImageData>();
+    const CLoadLimits limits(CMemoryBound::BytesForLoad(), file.Size());
+    if (DecodeJpegPreview(file, limits, *preview) != LoadError::None ||
+        !BuildPyramid(*preview, LoadThreads()))
+        return 0;
+    m_lastError = LoadError::None;
+    Take(preview);
+    return 1;
+}
+
+bool CImage::IsPreview() const {
+    return m_data && m_data->Full().shift > 0;
+}
+
+void CImage::Take(const std::shared_ptr<const CImageData>& data) {
+    m_data = data;
+    m_nWidth = data->Width();
+    m_nHeight = data->Height();
+    m_bHasImage = true;
 }
 
 bool CImage::GetInfo(CImageInfo& info) const {

@@ -254,9 +254,23 @@ LoadError HeaderError(const Decompressor& d) {
     return LoadError::Damaged;
 }
 
-}  // namespace
+// Asks for the output at 1 / 2^shift of the image's size. A preview wants it
+// soon, not smooth: the fastest inverse DCT, no smoothed upsampling.
+bool ScaleOutput(j_decompress_ptr cinfo, JpegErrors& errors, int shift) {
+    if (setjmp(errors.jump))
+        return false;
+    cinfo->scale_num = 1;
+    cinfo->scale_denom = 1u << shift;
+    cinfo->dct_method = JDCT_IFAST;
+    cinfo->do_fancy_upsampling = FALSE;
+    jpeg_calc_output_dimensions(cinfo);
+    return true;
+}
 
-LoadError DecodeJpeg(const CImageFile& file, const CLoadLimits& limits, CImageData& out) {
+// Decodes the file in full (reduceShift 0) or at 1 / 2^reduceShift of its
+// size, through libjpeg's scaled inverse DCT, as a level of that shift.
+LoadError DecodeJpegAt(const CImageFile& file, const CLoadLimits& limits, int reduceShift,
+                       CImageData& out) {
     std::unique_ptr<std::FILE, FileCloser> stream(file.OpenStream());
     if (!stream)
         return LoadError::CannotOpen;
@@ -266,10 +280,14 @@ LoadError DecodeJpeg(const CImageFile& file, const CLoadLimits& limits, CImageDa
     PixelKind kind = PixelKind::Colour;
     if (!ChooseOutput(&d.cinfo, kind))
         return LoadError::Unsupported;
-    const std::uint64_t width = d.cinfo.image_width, height = d.cinfo.image_height;
-    const int bpp = kind == PixelKind::Grey ? 8 : 32;
-    if (width == 0 || height == 0)
+    if (d.cinfo.image_width == 0 || d.cinfo.image_height == 0)
         return LoadError::Damaged;
+    if (reduceShift > 0 && !ScaleOutput(&d.cinfo, d.errors, reduceShift))
+        return HeaderError(d);
+    // libjpeg works out the output's size only when asked (or when it starts).
+    const std::uint64_t width = reduceShift > 0 ? d.cinfo.output_width : d.cinfo.image_width;
+    const std::uint64_t height = reduceShift > 0 ? d.cinfo.output_height : d.cinfo.image_height;
+    const int bpp = kind == PixelKind::Grey ? 8 : 32;
     const std::uint64_t bytes = CompactBytes(width, height, bpp);
     const std::uint64_t scratch = ScratchBytes(&d.cinfo);
     const LoadError e =
@@ -294,6 +312,7 @@ LoadError DecodeJpeg(const CImageFile& file, const CLoadLimits& limits, CImageDa
     level.height = static_cast<int>(height);
     level.stride = stride;
     level.bits = pixels.get();
+    level.shift = reduceShift;
     CPixelLevel halved;
     std::shared_ptr<std::uint8_t> halvedPixels;
     const bool halving = (width > 1 || height > 1) && NewHalvedLevel(level, halved, halvedPixels);
@@ -308,7 +327,28 @@ LoadError DecodeJpeg(const CImageFile& file, const CLoadLimits& limits, CImageDa
         out.levels.push_back(halved);
         out.owners.push_back(halvedPixels);
     }
+    out.width = static_cast<int>(d.cinfo.image_width);
+    out.height = static_cast<int>(d.cinfo.image_height);
     out.format = "jpeg";
     JfifOrExifDpi(&d.cinfo, d.exif, out);
     return LoadError::None;
+}
+
+}  // namespace
+
+LoadError DecodeJpeg(const CImageFile& file, const CLoadLimits& limits, CImageData& out) {
+    return DecodeJpegAt(file, limits, 0, out);
+}
+
+LoadError DecodeJpegPreview(const CImageFile& file, const CLoadLimits& limits, CImageData& out) {
+    return DecodeJpegAt(file, limits, kJpegPreviewShift, out);
+}
+
+bool ReadJpegSize(const CImageFile& file, std::uint64_t& width, std::uint64_t& height) {
+    std::unique_ptr<std::FILE, FileCloser> stream(file.OpenStream());
+    Decompressor d;
+    if (!stream || !ReadHeader(&d.cinfo, d.errors, &d.progress, stream.get()))
+        return false;
+    width = d.cinfo.image_width, height = d.cinfo.image_height;
+    return true;
 }
