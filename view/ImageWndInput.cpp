@@ -325,7 +325,8 @@ void CImageWnd::OnMouseMove(UINT nFlags, CPoint point) {
         }
         m_ptLastDown = point;
     }
-    if (!m_bNoStatusBar && m_wndStatusBar.GetSafeHwnd()) {
+    // Over a preview the pane keeps saying that measuring must wait.
+    if (!m_bNoStatusBar && m_wndStatusBar.GetSafeHwnd() && IsMeasurable()) {
         m_wndStatusBar.SetPaneText(
             0, CString::Formatted("座標：X=%d Y=%d", static_cast<int>(ix), static_cast<int>(iy)));
     }
@@ -358,7 +359,8 @@ void CImageWnd::OnLButtonDown(UINT nFlags, CPoint point) {
         m_bGridMoving = false;
     }
     IImageWndHost* host = GetHost();
-    const bool selecting = host && !host->IsMeasureMode();
+    // A preview can be panned, not picked from.
+    const bool selecting = host && !host->IsMeasureMode() && IsMeasurable();
     if (selecting)
         SelectAt(point);
     m_ptLastDown = point;
@@ -369,7 +371,7 @@ void CImageWnd::OnLButtonDown(UINT nFlags, CPoint point) {
         // The new ruler selection shows at the next rendering.
         m_pRecord->SelectRulersAt(cx, cy, m_dZoom, m_dOriginX, m_dOriginY);
     }
-    if (m_bAddingRuler)
+    if (m_bAddingRuler && IsMeasurable())
         PlaceRuler(point);
     SetCapture();
     CDialog::OnLButtonDown(nFlags, point);
@@ -411,7 +413,7 @@ void CImageWnd::PlaceRuler(CPoint point) {
 void CImageWnd::OnLButtonUp(UINT nFlags, CPoint point) {
     ReleaseCapture();
     m_bPanning = false;
-    if (!m_pImage || !m_pImage->m_bHasImage)
+    if (!IsMeasurable())
         return;
     IImageWndHost* host = GetHost();
     // The press must have been over the image too, not only the release.
