@@ -138,14 +138,27 @@ int CImage::Load(const char* path, const CLoadOption& /*option*/) {
     return 1;
 }
 
-int CImage::LoadPreview(const char* path) {
-    CImageFile file;
-    if (file.Open(path) != LoadError::None)
-        return 0;
+namespace {
+
+bool IsLargeJpeg(const CImageFile& file) {
     unsigned char head[4] = {};
     std::uint64_t width = 0, height = 0;
-    if (SniffFormat(head, file.ReadAt(0, head, sizeof head)) != FileFormat::Jpeg ||
-        !ReadJpegSize(file, width, height) || width * height <= kPreviewPixels)
+    return SniffFormat(head, file.ReadAt(0, head, sizeof head)) == FileFormat::Jpeg &&
+           ReadJpegSize(file, width, height) && width * height > CImage::kPreviewPixels;
+}
+
+}  // namespace
+
+bool CImage::HasPreview(const char* path) {
+    // The preview's decode reads the whole file as the full decode does: it
+    // gains time only beside the full decode, on a CPU of its own.
+    CImageFile file;
+    return LoadThreads() > 1 && file.Open(path) == LoadError::None && IsLargeJpeg(file);
+}
+
+int CImage::LoadPreview(const char* path) {
+    CImageFile file;
+    if (file.Open(path) != LoadError::None || !IsLargeJpeg(file))
         return 0;
     auto preview = std::make_shared<CImageData>();
     const CLoadLimits limits(CMemoryBound::BytesForLoad(), file.Size());

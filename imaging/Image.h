@@ -34,6 +34,10 @@ public:
     // Load decodes it then, and tells why it fails.
     int LoadPreview(const char* path);
     bool IsPreview() const;
+    // Whether a window should show this file's preview while its full decode
+    // runs on another thread: a JPEG above kPreviewPixels, where the process
+    // may run on more than one CPU.
+    static bool HasPreview(const char* path);
 
     // Resolution in dots per inch; false (info unchanged) without an image.
     bool GetInfo(CImageInfo& info) const;

@@ -22,12 +22,18 @@ constexpr const char* kReportVariable = "MENSORA_REPORT_FRAMES";
 }  // namespace
 
 bool CImageWnd::LoadPreviewFirst(const CString& path) {
-    if (!m_pImage->LoadPreview(path))
+    if (!CImage::HasPreview(path))
         return false;
-    if (m_wndStatusBar.GetSafeHwnd())
-        m_wndStatusBar.SetPaneText(kCoordinatePane, kMeasuringWaits);
+    // The full decode starts first, on a CPU of its own, while this thread
+    // decodes the preview; it is delivered no sooner than this handler returns.
     m_pFullLoad = std::make_unique<CBackgroundLoad>(
         path, [this](std::unique_ptr<CImage> full) { OnFullImageLoaded(std::move(full)); });
+    if (!m_pImage->LoadPreview(path)) {
+        m_pFullLoad.reset();  // the window's own load then says why
+        return false;
+    }
+    if (m_wndStatusBar.GetSafeHwnd())
+        m_wndStatusBar.SetPaneText(kCoordinatePane, kMeasuringWaits);
     return true;
 }
 
