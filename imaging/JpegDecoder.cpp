@@ -16,7 +16,9 @@
 #include <jpeglib.h>
 
 #include "imaging/Decoders.h"
+#include "imaging/MappedFile.h"
 #include "imaging/PixelMemory.h"
+#include "imaging/Prefault.h"
 #include "imaging/Pyramid.h"
 #include "imaging/Resolution.h"
 
@@ -65,7 +67,7 @@ struct ExifSegment {
 
 unsigned NextByte(j_decompress_ptr cinfo) {
     jpeg_source_mgr* src = cinfo->src;
-    // The file source never suspends: at the end it supplies an end marker.
+    // The memory source never suspends: at the end it supplies an end marker.
     if (src->bytes_in_buffer == 0)
         src->fill_input_buffer(cinfo);
     --src->bytes_in_buffer;
@@ -103,19 +105,18 @@ void OnJpegMessage(j_common_ptr cinfo, int level) {
     }
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // The steps that can longjmp hold no C++ objects with destructors.
 bool ReadHeader(j_decompress_ptr cinfo, JpegErrors& errors, jpeg_progress_mgr* progress,
-                std::FILE* file) {
+                const CMappedFile& file) {
     if (setjmp(errors.jump))
         return false;
     // Creating clears every field but the error handler and the client data.
     jpeg_create_decompress(cinfo);
     cinfo->progress = progress;
-    jpeg_stdio_src(cinfo, file);
+    // From the mapped bytes: libjpeg-turbo's fast Huffman decoding runs only
+    // while a whole block's worth of data is buffered, which a file stream's
+    // small buffer often is not.
+    jpeg_mem_src(cinfo, file.Bytes(), static_cast<unsigned long>(file.Size()));
     jpeg_set_marker_processor(cinfo, JPEG_APP0 + 1, KeepFirstExif);
     return jpeg_read_header(cinfo, TRUE) == JPEG_HEADER_OK;
 }
@@ -271,11 +272,11 @@ bool ScaleOutput(j_decompress_ptr cinfo, JpegErrors& errors, int shift) {
 // size, through libjpeg's scaled inverse DCT, as a level of that shift.
 LoadError DecodeJpegAt(const CImageFile& file, const CLoadLimits& limits, int reduceShift,
                        CImageData& out) {
-    std::unique_ptr<std::FILE, FileCloser> stream(file.OpenStream());
-    if (!stream)
-        return LoadError::CannotOpen;
+    const CMappedFile mapped(file);
+    if (!mapped.Bytes())
+        return file.Size() == 0 ? LoadError::Damaged : LoadError::CannotOpen;
     Decompressor d;
-    if (!ReadHeader(&d.cinfo, d.errors, &d.progress, stream.get()))
+    if (!ReadHeader(&d.cinfo, d.errors, &d.progress, mapped))
         return HeaderError(d);
     PixelKind kind = PixelKind::Colour;
     if (!ChooseOutput(&d.cinfo, kind))
@@ -289,7 +290,8 @@ LoadError DecodeJpegAt(const CImageFile& file, const CLoadLimits& limits, int re
     const std::uint64_t height = reduceShift > 0 ? d.cinfo.output_height : d.cinfo.image_height;
     const int bpp = kind == PixelKind::Grey ? 8 : 32;
     const std::uint64_t bytes = CompactBytes(width, height, bpp);
-    const std::uint64_t scratch = ScratchBytes(&d.cinfo);
+    // The mapping's pages count as the decoder's own while it runs.
+    const std::uint64_t scratch = AddBytes(ScratchBytes(&d.cinfo), file.Size());
     const LoadError e =
         limits.Admit(CLoadLimits::PeakBytes(bytes, scratch, 0, PyramidBytes(width, height, kind)));
     if (e != LoadError::None)
@@ -313,13 +315,21 @@ LoadError DecodeJpegAt(const CImageFile& file, const CLoadLimits& limits, int re
     level.stride = stride;
     level.bits = pixels.get();
     level.shift = reduceShift;
+    // On one CPU the first level is halved from the rows while they are in
+    // the cache; with more, the pyramid's threads halve it faster afterwards,
+    // and the others get the pages of the buffer ready ahead of the decoder.
+    const int threads = LoadThreads();
     CPixelLevel halved;
     std::shared_ptr<std::uint8_t> halvedPixels;
-    const bool halving = (width > 1 || height > 1) && NewHalvedLevel(level, halved, halvedPixels);
+    const bool halving =
+        threads == 1 && (width > 1 || height > 1) && NewHalvedLevel(level, halved, halvedPixels);
     const RowTargets targets{&level, pixels.get(), halving ? &halved : nullptr,
                              halvedPixels.get(), cmyk.get()};
-    if (!DecodeRows(&d.cinfo, d.errors, targets))
-        return DecodeError(d);
+    {
+        const CPrefault prefault(pixels.get(), bytes, threads - 1);
+        if (!DecodeRows(&d.cinfo, d.errors, targets))
+            return DecodeError(d);
+    }
 
     out.levels.assign(1, level);
     out.owners.assign(1, pixels);
@@ -345,9 +355,9 @@ LoadError DecodeJpegPreview(const CImageFile& file, const CLoadLimits& limits, C
 }
 
 bool ReadJpegSize(const CImageFile& file, std::uint64_t& width, std::uint64_t& height) {
-    std::unique_ptr<std::FILE, FileCloser> stream(file.OpenStream());
+    const CMappedFile mapped(file);
     Decompressor d;
-    if (!stream || !ReadHeader(&d.cinfo, d.errors, &d.progress, stream.get()))
+    if (!mapped.Bytes() || !ReadHeader(&d.cinfo, d.errors, &d.progress, mapped))
         return false;
     width = d.cinfo.image_width, height = d.cinfo.image_height;
     return true;

@@ -4,9 +4,7 @@
 // the file, and halves the rows of each strip into the pyramid's first level
 // while they are still in its cache.
 
-#include <sys/mman.h>
 #include <tiffio.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "imaging/Decoders.h"
+#include "imaging/MappedFile.h"
 #include "imaging/PixelMemory.h"
 #include "imaging/Pyramid.h"
 #include "imaging/TiffHandle.h"
@@ -22,38 +21,9 @@
 
 namespace {
 
-// The file's bytes, mapped read-only for as long as the decode runs.
-class CMappedBytes {
-public:
-    explicit CMappedBytes(const CImageFile& file) : m_size(file.Size()) {
-        const int fd = file.Duplicate();
-        if (fd < 0 || m_size == 0) {
-            if (fd >= 0)
-                ::close(fd);
-            return;
-        }
-        void* p = mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, fd, 0);
-        ::close(fd);
-        if (p != MAP_FAILED)
-            m_bytes = static_cast<const std::uint8_t*>(p);
-    }
-    ~CMappedBytes() {
-        if (m_bytes)
-            munmap(const_cast<std::uint8_t*>(m_bytes), m_size);
-    }
-    CMappedBytes(const CMappedBytes&) = delete;
-    CMappedBytes& operator=(const CMappedBytes&) = delete;
-    const std::uint8_t* Bytes() const { return m_bytes; }
-    std::uint64_t Size() const { return m_size; }
-
-private:
-    const std::uint8_t* m_bytes = nullptr;
-    std::uint64_t m_size = 0;
-};
-
 // What the threads share: the strips still to take and the first failure.
 struct StripWork {
-    const CMappedBytes& file;
+    const CMappedFile& file;
     const CLoadLimits& limits;
     const CPixelLevel& full;
     std::uint8_t* pixels;
@@ -107,7 +77,7 @@ LoadError DecodeTiffStrips(const CImageFile& file, const CTiffLayout& layout,
         CLoadLimits::PeakBytes(bytes, scratch, 0, PyramidBytes(w, h, PixelKind::Grey)));
     if (e != LoadError::None)
         return e;
-    CMappedBytes mapped(file);
+    CMappedFile mapped(file);
     if (!mapped.Bytes())
         return LoadError::CannotOpen;
     CPixelLevel full;

@@ -1,8 +1,10 @@
-// The JPEG decoder halves each two rows into the pyramid's first level as it
-// decodes them: that level must be the one the pyramid would make from the
-// decoded pixels, for colour and grey, odd and even heights.
+// On one CPU the JPEG decoder halves each two rows into the pyramid's first
+// level as it decodes them: that level must be the one the pyramid would make
+// from the decoded pixels, for colour and grey, odd and even heights. The
+// test confines itself to one CPU for the decode.
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <cstdio>
 #include <cstring>
@@ -51,6 +53,27 @@ void WriteJpeg(const std::string& path, const JpegCase& c) {
     std::fclose(f);
 }
 
+// Runs the process on one of its CPUs for its lifetime.
+class OneCpu {
+public:
+    OneCpu() {
+        CPU_ZERO(&m_saved);
+        sched_getaffinity(0, sizeof m_saved, &m_saved);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &m_saved)) {
+                CPU_SET(c, &one);
+                break;
+            }
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneCpu() { sched_setaffinity(0, sizeof m_saved, &m_saved); }
+
+private:
+    cpu_set_t m_saved;
+};
+
 class JpegFirstLevel : public testing::TestWithParam<JpegCase> {};
 
 TEST_P(JpegFirstLevel, IsThePyramidsOwn) {
@@ -60,8 +83,12 @@ TEST_P(JpegFirstLevel, IsThePyramidsOwn) {
     CImageFile file;
     ASSERT_EQ(file.Open(path.c_str()), LoadError::None);
     CImageData decoded;
-    ASSERT_EQ(DecodeJpeg(file, CLoadLimits(CMemoryBound::BytesForLoad(), file.Size()), decoded),
-              LoadError::None);
+    {
+        const OneCpu one;
+        ASSERT_EQ(LoadThreads(), 1);
+        ASSERT_EQ(DecodeJpeg(file, CLoadLimits(CMemoryBound::BytesForLoad(), file.Size()), decoded),
+                  LoadError::None);
+    }
     ASSERT_EQ(decoded.levels.size(), 2u);
     // The same pixels with a pyramid of their own.
     CImageData plain;
