@@ -283,6 +283,15 @@ LoadError DecodeJpegAt(const CImageFile& file, const CLoadLimits& limits, int re
         return LoadError::Unsupported;
     if (d.cinfo.image_width == 0 || d.cinfo.image_height == 0)
         return LoadError::Damaged;
+    // A preview is kept while the full image decodes beside it: the bound
+    // counts both.
+    const std::uint64_t alongside =
+        reduceShift == 0 ? 0
+                         : CLoadLimits::PeakBytes(
+                               CompactBytes(d.cinfo.image_width, d.cinfo.image_height,
+                                            kind == PixelKind::Grey ? 8 : 32),
+                               AddBytes(ScratchBytes(&d.cinfo), file.Size()), 0,
+                               PyramidBytes(d.cinfo.image_width, d.cinfo.image_height, kind));
     if (reduceShift > 0 && !ScaleOutput(&d.cinfo, d.errors, reduceShift))
         return HeaderError(d);
     // libjpeg works out the output's size only when asked (or when it starts).
@@ -292,8 +301,8 @@ LoadError DecodeJpegAt(const CImageFile& file, const CLoadLimits& limits, int re
     const std::uint64_t bytes = CompactBytes(width, height, bpp);
     // The mapping's pages count as the decoder's own while it runs.
     const std::uint64_t scratch = AddBytes(ScratchBytes(&d.cinfo), file.Size());
-    const LoadError e =
-        limits.Admit(CLoadLimits::PeakBytes(bytes, scratch, 0, PyramidBytes(width, height, kind)));
+    const LoadError e = limits.Admit(AddBytes(
+        alongside, CLoadLimits::PeakBytes(bytes, scratch, 0, PyramidBytes(width, height, kind))));
     if (e != LoadError::None)
         return e;
     // What we counted for libjpeg, and no more: beyond it, it fails instead
