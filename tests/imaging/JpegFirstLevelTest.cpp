@@ -6,15 +6,11 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
-
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
 
 #include "ImagingTestSupport.h"
+#include "JpegWriter.h"
 #include "imaging/Decoders.h"
 #include "imaging/ImageFile.h"
 #include "imaging/MemoryBound.h"
@@ -27,31 +23,6 @@ struct JpegCase {
     bool grey;
     int width, height;
 };
-
-void WriteJpeg(const std::string& path, const JpegCase& c) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, f);
-    cinfo.image_width = c.width, cinfo.image_height = c.height;
-    cinfo.input_components = c.grey ? 1 : 3;
-    cinfo.in_color_space = c.grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(std::size_t(c.width) * cinfo.input_components);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        for (std::size_t i = 0; i < row.size(); ++i)
-            row[i] = static_cast<unsigned char>((i * 37 + cinfo.next_scanline * 11) ^ (i >> 3));
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(f);
-}
 
 // Runs the process on one of its CPUs for its lifetime.
 class OneCpu {
@@ -79,7 +50,11 @@ class JpegFirstLevel : public testing::TestWithParam<JpegCase> {};
 TEST_P(JpegFirstLevel, IsThePyramidsOwn) {
     TempDir dir;
     const std::string path = dir.File("in.jpg");
-    WriteJpeg(path, GetParam());
+    const JpegCase& c = GetParam();
+    JpegSpec spec;
+    spec.width = c.width, spec.height = c.height, spec.grey = c.grey;
+    spec.sample = [](int x, int y, int channel) { return ((x * 3 + channel) * 37 + y * 11) ^ (x >> 1); };
+    WriteJpeg(path, spec);
     CImageFile file;
     ASSERT_EQ(file.Open(path.c_str()), LoadError::None);
     CImageData decoded;

@@ -6,13 +6,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <cstdio>
 #include <thread>
 
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
-
 #include "ImagingTestSupport.h"
+#include "JpegWriter.h"
 #include "imaging/BackgroundLoad.h"
 
 namespace {
@@ -23,40 +20,19 @@ int ShadeOf(int x, int y, int c) {
     return (x / 40 + y / 30 + 60 * c) & 255;
 }
 
-void WriteJpeg(const std::string& path, int w, int h) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, f);
-    cinfo.image_width = w, cinfo.image_height = h, cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    cinfo.density_unit = 1, cinfo.X_density = 300, cinfo.Y_density = 150;
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<unsigned char> row(std::size_t(w) * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c)
-                row[std::size_t(x) * 3 + c] =
-                    static_cast<unsigned char>(ShadeOf(x, static_cast<int>(cinfo.next_scanline), c));
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(f);
+void WriteShades(const std::string& path, int w, int h) {
+    JpegSpec spec;
+    spec.width = w, spec.height = h, spec.quality = 90, spec.dpiX = 300, spec.dpiY = 150;
+    spec.sample = ShadeOf;
+    WriteJpeg(path, spec);
 }
 
 class Preview : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_dir = new TempDir;
-        WriteJpeg(s_dir->File("large.jpg"), kW, kH);
-        WriteJpeg(s_dir->File("small.jpg"), 700, 500);
+        WriteShades(s_dir->File("large.jpg"), kW, kH);
+        WriteShades(s_dir->File("small.jpg"), 700, 500);
     }
     static void TearDownTestSuite() { delete s_dir; }
     static std::string File(const char* name) { return s_dir->File(name); }
