@@ -8,10 +8,12 @@
 
 #include "app/DesktopRegistration.h"
 #include "app/RegistrationSwitch.h"
+#include "app/SplashWnd.h"
 #include "panel/ControlPanelDlg.h"
 #include "platform/CommandLineInfo.h"
 #include "platform/CustomResources.h"
 #include "platform/System.h"
+#include "platform/WinApp.h"
 #include "platform/XdgBaseDirs.h"
 #include "res/RegistryScripts.h"
 #include "res/StringTable.h"
@@ -20,6 +22,11 @@ namespace {
 
 // The viewer serves no COM class.
 const ComObjectMapEntry kObjectMap[] = {{}};
+
+// How long the splash shows before the panel starts.
+constexpr DWORD kSplashWaitMs = 500;
+// The language of the program's texts, which the toolkit's own dialogs follow.
+constexpr const char kLanguage[] = "ja";
 
 }  // namespace
 
@@ -47,8 +54,14 @@ BOOL CViewerApp::InitInstance() {
     // no class of it can serve: it ends at once instead.
     if (info.m_bRunEmbedded || info.m_bRunAutomated)
         return FALSE;
+    CSplashWnd::EnableSplashScreen(info.m_bShowSplash);
     if (!InitComServer())
         return FALSE;
+    AfxLoadToolkitTranslations(kLanguage);
+    CSplashWnd::ShowSplashScreen(nullptr);
+    // The wait lets the splash be painted, which needs the window system's
+    // messages, and a press end it early.
+    AfxPumpMessages(kSplashWaitMs);
     CControlPanelDlg panel;
     m_pMainWnd = &panel;
     if (!info.m_strFileName.IsEmpty() && IsProjectFileName(info.m_strFileName))
@@ -58,6 +71,12 @@ BOOL CViewerApp::InitInstance() {
     m_pMainWnd = nullptr;
     // The panel's run was the whole program: no message loop follows.
     return FALSE;
+}
+
+BOOL CViewerApp::PreTranslateMessage(MSG* pMsg) {
+    if (CSplashWnd::PreTranslateAppMessage(pMsg))
+        return TRUE;
+    return CWinApp::PreTranslateMessage(pMsg);
 }
 
 BOOL CViewerApp::InitComServer() {

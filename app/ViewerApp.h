@@ -15,6 +15,8 @@ public:
     CViewerApp() = default;
 
     BOOL InitInstance() override;
+    // The splash takes the presses first while it shows.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     int ExitInstance() override;
 
     // A project file named on the command line; the panel opens it during its

@@ -19,6 +19,12 @@ namespace {
 constexpr const char* kAlreadyOpen = "画像は既に開かれています。";
 constexpr const char* kCannotOpen = "画像を開けません。";
 
+// A message about a file: the fixed text, then a line with the file and,
+// when there is one, the reason.
+CString AboutFile(const char* text, const CString& path, const CString& reason = CString()) {
+    return CString(text) + "\n" + path + (reason.IsEmpty() ? CString() : ": " + reason);
+}
+
 }  // namespace
 
 // A path CP932 cannot hold sorts by its UTF-8 bytes, which may equal another
@@ -41,7 +47,7 @@ CImageTable::~CImageTable() {
 
 bool CImageTable::OpenImage(const CString& path, const CString& title, const CString& projectPath) {
     if (m_map.count(path)) {
-        AfxMessageBox(kAlreadyOpen, MB_OK);
+        AfxMessageBox(AboutFile(kAlreadyOpen, path), MB_OK);
         return false;
     }
     if (!m_host.IsMainWindow())
@@ -58,7 +64,7 @@ bool CImageTable::OpenImage(const CString& path, const CString& title, const CSt
         m_map.erase(it);
         pWnd->Dispose();
         m_host.RestoreCurrentImage(previousCurrent);
-        AfxMessageBox(CString(kCannotOpen) + reason, MB_OK);
+        AfxMessageBox(AboutFile(kCannotOpen, path, reason), MB_OK);
         return false;
     }
     pWnd->ShowImageWindow(false);
@@ -96,22 +102,25 @@ bool CImageTable::CloseImage(const CString& path) {
     return true;
 }
 
-// False when the user cancels; the window is then shown again. Yes saves the
-// image the question names, which need not be the current one.
+// False when the user cancels, or when the save behind Yes fails or its file
+// dialog is cancelled: the window is then shown again with its data, still
+// modified. Yes saves the image the question names, which need not be the
+// current one.
 bool CImageTable::AskToSave(const CString& path, IImageWindow* pWnd) {
     CImageRecord* record = pWnd->GetRecord();
     if (!record || !record->IsDataModified())
         return true;
     const int answer = AfxMessageBox(pWnd->GetTitle() + res::kSaveQuestion, MB_YESNOCANCEL);
-    if (answer == IDCANCEL) {
-        pWnd->ShowImageWindow(true);
-        return false;
-    }
-    if (answer == IDYES)
-        m_host.SaveImage(path, false);
-    else
+    if (answer == IDNO) {
         record->SetDataModified(false);
-    return true;
+        return true;
+    }
+    if (answer == IDYES && m_host.SaveImage(path, false))
+        return true;
+    // The save ran message loops: the window may have gone meanwhile.
+    if (FindImageWindow(path) == pWnd)
+        pWnd->ShowImageWindow(true);
+    return false;
 }
 
 // The entry goes first, so that the window's own destroy handling finds

@@ -1,17 +1,20 @@
 #pragma once
 // CControlPanelDlg: the application's main window. It owns the open-image
 // table and the settings template, knows the current image and carries out
-// the commands of the image windows' context menu. The table and the image
-// windows reach it through their host interfaces.
+// every command of the system, whatever its source: its menu and buttons,
+// the notification area's menu, the image windows' context menu and keys.
+// The table and the image windows reach it through their host interfaces.
 
 #include <memory>
 #include <vector>
 
+#include "controls/PanelButton.h"
+#include "controls/PanelToggleButton.h"
 #include "model/ImageRecord.h"
 #include "model/ImageTableHost.h"
+#include "panel/TrayDialog.h"
 #include "persist/SettingsFile.h"
 #include "platform/ComboBox.h"
-#include "platform/Dialog.h"
 #include "platform/Handles.h"
 #include "platform/StatusBar.h"
 #include "platform/String.h"
@@ -23,7 +26,7 @@
 class CImageTable;
 class CImageWnd;
 
-class CControlPanelDlg : public CDialog, public IImageTableHost, public IImageWndHost {
+class CControlPanelDlg : public CTrayDialog, public IImageTableHost, public IImageWndHost {
 public:
     // The panel's dialog template.
     static constexpr UINT kTemplateId = res::IDD_CONTROL_PANEL;
@@ -33,12 +36,24 @@ public:
 
     // ---- virtual operations of the dialog class --------------------------
     void DoDataExchange(CDataExchange* pDX) override;
+    // Enter and Esc do nothing in the panel; the menu's key labels (Ctrl+N,
+    // Ctrl+O, Ctrl+S, Ctrl+A) work in the panel and in every image window.
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnInitDialog() override;
     // Closes every image without a question before the panel's window goes.
     BOOL DestroyWindow() override;
     void OnDestroy() override;
     BOOL OnHelpInfo(HELPINFO* pHelpInfo) override;
+    // The about box's command; every other one goes to the tray base.
+    void OnSysCommand(UINT nID, LPARAM lParam) override;
+    void OnPaint() override;
+    HCURSOR OnQueryDragIcon() override;
+    // The close box and Alt+F4: the save questions, then the panel ends.
+    void OnClose() override;
+
+    // ---- the notification area ------------------------------------------------
+    // Shows the panel and every image window again, once the icon is gone.
+    void OnTrayRestore(CPoint pt) override;
 
     // ---- notifications from the image windows and the table ----------------
     void AddShownImages(int delta) override;
@@ -50,6 +65,7 @@ public:
     void SyncImageSelector(int action, const CString& key) override;
     void RestoreCurrentImage(const CString& key) override;
     bool CloseImage(const CString& key) override;
+    // 1054, 1003, 1019 and 1065; disabling shows the measurement button released.
     void EnableImageControls(bool enable);
     // The one place where the current image changes.
     void SetCurrentImage(const CString& key) override;
@@ -60,13 +76,14 @@ public:
 
     // ---- measurement mode and the view toggles -------------------------------
     bool IsMeasureMode() const override { return m_bMeasureMode; }
+    // Inverts the mode and sets the button's look to it; the tool-bar is not told.
     void ToggleMeasureMode() override;
     // Unit names on labels: every open image and the template.
     void ToggleUnitLabels() override;
     // The window of m_strCurrentImage; nullptr when the table has none.
     CImageWnd* GetCurrentImageWnd();
     // Whether the measurement button looks pushed.
-    bool IsMeasureButtonPushed() const { return m_bMeasurePushed; }
+    bool IsMeasureButtonPushed() const { return m_btnMeasure.IsPushed(); }
 
     // ---- tool-bar link: each sends only when the tool-bar window exists ------
     bool IsToolBarShown() override;
@@ -109,8 +126,12 @@ private:
     CImageRecord m_template;
     HWND m_hToolBarWnd = nullptr;
     bool m_bMeasureMode = false;
-    // The measurement button's pushed look.
-    bool m_bMeasurePushed = false;
+    CPanelButton m_btnLoadImage;
+    CPanelButton m_btnOpenProject;
+    CPanelButton m_btnSave;
+    CPanelButton m_btnComment;
+    CPanelButton m_btnOptions;
+    CPanelToggleButton m_btnMeasure;
     CComboBox m_cbImages;
     HICON m_hIcon = nullptr;
 
@@ -118,22 +139,36 @@ private:
     CImageWndFactory m_windowFactory{this};
     CString* m_pStartupProject = nullptr;
     CSettingsFile m_settings;
-    CString m_strTrayTip;
 
-    void CreateStatusBar();
-    void ShowClock();
+    // Initialisation.
     void MapCommands();
-    void SetTrayTip(const CString& tip);
+    void MapViewCommands();
+    void AddAboutItem();
+    void SetUpTrayIcon();
+    void CreateStatusBar();
+    void SetButtonBitmaps();
+    void OpenStartupProject();
+    void ShowClock();
+
+    // Keys: the menu's key labels, from the panel and the image windows.
+    bool TranslateMenuKey(const MSG& msg);
+    // The panel itself or a window inside it.
+    bool IsPanelWindow(HWND hwnd) const;
+    bool IsImageWindow(HWND hwnd) const;
+
     // The tool-bar window looked up again and kept in m_hToolBarWnd.
     HWND FindToolBar();
     void SendToolBarCommand(UINT command, LPARAM value);
+
     // The project flow once the file is read.
     bool OpenReadProject(const CString& projectPath, const CString& imagePath,
                          const CMeasurementSet& set, const CString& comment,
                          const std::vector<RulerEntry>& rulers);
+    void EnableSaveButton();
     // Selects the selector's item at key's position in the table.
     void SelectItemOf(const CString& key);
-    // The view toggles of the context menu, on the current image.
+
+    // The view toggles and dialogs, on the current image.
     void OnToggleGrid();
     void OnToggleRulers();
     void OnToggleUnitLabels();
@@ -142,12 +177,24 @@ private:
     void OnMoveGrid();
     void OnAddRuler();
     void OnMeasureMode();
+    // The button has inverted its own look already.
+    void OnMeasureButton();
     // The user picked an item of the image selector.
     void OnImageSelected();
     void OnWriteComment();
     void OnMeasureSettings();
     void OnGridSettings();
     void OnRulerSettings();
-    // The exit confirmation: once for the program, then for each modified image.
+
+    // The exit confirmation: once for the program, then for each modified
+    // image. OnExit makes the panel active first, OnTrayExit does not.
     void OnExit();
+    void OnTrayExit();
+    void ConfirmExit();
+    // Asks about each image with unsaved changes, in key order, with buttons
+    // MB_YESNO or MB_YESNOCANCEL: Yes saves it, No lets its changes go.
+    // False, with every image as it was, when the user cancels or a save
+    // fails or is cancelled.
+    bool AskToSaveModifiedImages(UINT buttons);
+    void ShowAboutBox();
 };

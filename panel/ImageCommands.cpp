@@ -13,7 +13,9 @@
 namespace {
 
 constexpr DWORD kFileDialogFlags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+// The first entry offers every kind the program reads at once.
 constexpr const char* kImageFilter =
+    "画像ファイル(*.tif;*.tiff;*.bmp;*.jpg;*.jpeg)|*.tif;*.tiff;*.bmp;*.jpg;*.jpeg|"
     "TIF(*.tif)|*.tif|TIFF(*.tiff)|*.tiff|BMP(*.bmp)|*.bmp|JPEG(*.jpg)|*.jpg|";
 constexpr const char* kProjectFilter = "CLD(*.cld)|*.cld|";
 constexpr const char* kOpenImageTitle = "画像を開く";
@@ -40,9 +42,14 @@ void CControlPanelDlg::OnOpenImage() {
     if (!m_pImageTable->OpenImage(path, title, CString()))
         return;
     AddShownImages(+1);
+    EnableSaveButton();
+    OnCurrentImageChanged(path, title);
+}
+
+// Once enabled, the save button stays so for the rest of the run.
+void CControlPanelDlg::EnableSaveButton() {
     if (CWnd* save = GetDlgItem(res::IDC_SAVE))
         save->EnableWindow(TRUE);
-    OnCurrentImageChanged(path, title);
 }
 
 void CControlPanelDlg::OnOpenProject() {
@@ -85,6 +92,8 @@ bool CControlPanelDlg::OpenReadProject(const CString& projectPath, const CString
         record->GetMeasurementSet().AddLine(entry.first, entry.second);
     m_pImageTable->RedrawImage(imagePath);
     AddShownImages(+1);
+    // A project just opened can be saved, as an image just opened can.
+    EnableSaveButton();
     return true;
 }
 

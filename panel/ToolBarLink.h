@@ -42,8 +42,23 @@ constexpr UINT kExit = 40019;
 // A second instance asks the running panel to come forward.
 constexpr UINT kActivateRequest = 45000;
 
+// The wParam of kSelectImage, which carries its notification code.
+constexpr WPARAM SelectImageWParam() {
+    return MAKEWPARAM(static_cast<WORD>(kSelectImage), static_cast<WORD>(kSelectImageCode));
+}
+
 // The bytes of an image text as they travel (CP932, no terminator); false
 // when the text cannot be carried.
 bool EncodeText(const CString& text, std::string& bytes);
+
+// An image text as it arrives (model/ToolBarText.h).
+struct ImageText {
+    enum class Kind { Opened, Current, Closed, NoImage };
+    Kind kind = Kind::NoImage;
+    CString path;  // the image's table key; empty with NoImage
+};
+// False for bytes that are no image text: empty, an unknown first
+// character, or no path after it.
+bool DecodeText(const std::string& bytes, ImageText& text);
 
 }  // namespace toolbar

@@ -43,8 +43,13 @@ bool CProjectReader::Read(const CString& fileName, CString& imagePath, CMeasurem
     m_nErrorLine = 0;
     m_strErrorReason.Empty();
     if (!m_file.Open(fileName, CStdioFile::modeRead)) {
-        m_strErrorReason = "the file cannot be opened";
-        AfxMessageBox(persist::kCannotOpenFile, MB_OK);
+        const CStdioFile::Error error = m_file.GetError();
+        m_strErrorReason = CStdioFile::ErrorReason(error);
+        // A file too large for a project is a malformed one, not one that is
+        // missing or that we may not read.
+        AfxMessageBox(error == CStdioFile::Error::TooLarge ? persist::kBadProjectFormat
+                                                           : persist::kCannotOpenFile,
+                      MB_OK);
         return false;
     }
     CClassicLocale classic;
@@ -156,10 +161,12 @@ bool CProjectReader::ReadColors(CString& line, CLineColorList& colors) {
 bool CProjectReader::NextLine(CString& line) {
     if (m_file.ReadString(line))
         return true;
+    if (m_file.GetError() != CStdioFile::Error::None)
+        return Fail(m_file.GetLineNumber() + 1, CStdioFile::ErrorReason(m_file.GetError()));
     return Fail(m_file.GetLineNumber() + 1, kEndOfFile);
 }
 
-bool CProjectReader::Fail(int lineNumber, const char* reason) {
+bool CProjectReader::Fail(int lineNumber, const CString& reason) {
     m_nErrorLine = lineNumber;
     m_strErrorReason = reason;
     return false;

@@ -16,10 +16,13 @@
 class CProjectReader {
 public:
     // Resets the set, then appends to comment and rulers. False, after showing
-    // "ファイルをオープンできません", when the file cannot be opened; false, after
-    // showing "プロジェクトファイルの形式が正しくありません。", when the file ends
-    // before "/END" or holds a malformed ruler or data record. What was read
-    // before the fault stays in the outputs.
+    // "ファイルをオープンできません", when the file cannot be opened (missing, not
+    // permitted, or not a regular file: a FIFO or device is refused at once);
+    // false, after showing "プロジェクトファイルの形式が正しくありません。", when
+    // the file is larger than CStdioFile::kMaxBytes, cannot be read to the
+    // end, ends before "/END" or holds a malformed ruler or data record. What
+    // was read before the fault stays in the outputs. The path and the
+    // comment keep the bytes they were read with, for the writer.
     bool Read(const CString& fileName, CString& imagePath, CMeasurementSet& set, CString& comment,
               std::vector<RulerEntry>& rulers);
 
@@ -30,7 +33,7 @@ public:
 
 private:
     bool NextLine(CString& line);
-    bool Fail(int lineNumber, const char* reason);
+    bool Fail(int lineNumber, const CString& reason);
     bool ReadPass(CString& line, CString& imagePath, CMeasurementSet& set, CString& comment,
                   std::vector<RulerEntry>& rulers);
     bool ReadRulers(CString& line, std::vector<RulerEntry>& rulers);

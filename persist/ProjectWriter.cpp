@@ -31,12 +31,41 @@ CString ColorLine(int index, COLORREF color) {
                               GetBValue(color));
 }
 
+// A comment line that reads as the keyword after the comment would end it
+// there, and the lines after it would be lost.
+bool EndsComment(const CString& line) {
+    return line == project::kDistanceData || line == project::kEnd;
+}
+
+// Such a line gets one trailing blank, the nearest text the format can hold.
+// Any other comment is written as it is, with the bytes it was read with.
+CString MendedComment(const CString& comment) {
+    CString mended;
+    bool changed = false;
+    for (int start = 0, end; start <= comment.GetLength(); start = end + 1) {
+        end = comment.Find('\n', start);
+        if (end < 0)
+            end = comment.GetLength();
+        CString line = comment.Mid(start, end - start);
+        if (EndsComment(line)) {
+            line += " ";
+            changed = true;
+        }
+        mended += line;
+        if (end < comment.GetLength())
+            mended += "\n";
+    }
+    return changed ? mended : comment;
+}
+
 }  // namespace
 
 bool CProjectWriter::Write(const CString& fileName, const CString& imagePath,
                            const CMeasurementSet& set, const CString& comment,
                            const std::vector<RulerEntry>& rulers) {
-    if (!m_file.Open(fileName, CStdioFile::modeCreate)) {
+    // A line break would end the path's line and make the rest of it read
+    // as keywords.
+    if (imagePath.Find('\n') >= 0 || !m_file.Open(fileName, CStdioFile::modeCreate)) {
         AfxMessageBox(persist::kCannotOpenFile, MB_OK);
         return false;
     }
@@ -45,7 +74,7 @@ bool CProjectWriter::Write(const CString& fileName, const CString& imagePath,
     m_file.WriteString(imagePath + "\n");
     WriteRulers(rulers);
     m_file.WriteString(Keyword(project::kComment));
-    m_file.WriteString(comment + "\n");
+    m_file.WriteString(MendedComment(comment) + "\n");
     WriteLines(set);
     m_file.WriteString(Keyword(project::kEnd));
     return m_file.Close();

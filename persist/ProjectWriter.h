@@ -12,8 +12,12 @@
 class CProjectWriter {
 public:
     // Replaces the file only when the whole new file is on disk. Shows
-    // "ファイルをオープンできません" when the file cannot be created; false on
-    // that and on every failed write, and then the old file is intact.
+    // "ファイルをオープンできません" when the file cannot be created or may not be
+    // written, and for an image path that holds a line break; false on that
+    // and on every failed write, and then the old file is intact. A comment
+    // line that is exactly "/DISTANCEDATA" or "/END" is written with one
+    // trailing blank, so that it cannot end the comment when read. Texts
+    // read from a project are written with the bytes they were read with.
     bool Write(const CString& fileName, const CString& imagePath, const CMeasurementSet& set,
                const CString& comment, const std::vector<RulerEntry>& rulers);
 

@@ -1,19 +1,20 @@
 #include "persist/SettingsFile.h"
 
-#include <pwd.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
+#include <vector>
 
 #include "model/Units.h"
 #include "persist/Messages.h"
 #include "platform/ClassicLocale.h"
 #include "platform/MessageBox.h"
 #include "platform/StdioFile.h"
+#include "platform/XdgBaseDirs.h"
 #include "res/StringTable.h"
 
 namespace {
@@ -134,13 +135,24 @@ private:
     CImageRecord& m_settings;
 };
 
-bool IsFile(const CString& path) {
+// Whether we may create and replace files in the folder, by the effective
+// user's rights as the kernel checks them.
+bool IsWritableFolder(const CString& folder) {
+    return !folder.IsEmpty() && ::faccessat(AT_FDCWD, folder, W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool Exists(const CString& path) {
     struct stat st {};
     return ::stat(path, &st) == 0;
 }
 
-bool IsWritableFolder(const CString& folder) {
-    return !folder.IsEmpty() && ::access(folder, W_OK | X_OK) == 0;
+// A settings file that is there but that we cannot read is the user's, not
+// ours to overwrite: its settings were not loaded either.
+bool MayReplace(const CString& path) {
+    if (path.IsEmpty())
+        return false;
+    CStdioFile probe;
+    return !Exists(path) || probe.Open(path, CStdioFile::modeRead);
 }
 
 // Creates the folder and any missing parents, private to the user as the
@@ -155,14 +167,6 @@ bool MakeFolders(const std::string& folder) {
     }
 }
 
-CString HomeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home && *home)
-        return home;
-    const passwd* user = getpwuid(getuid());
-    return user && user->pw_dir ? user->pw_dir : "";
-}
-
 }  // namespace
 
 CSettingsFile::CSettingsFile() : CSettingsFile(GetProgramFolder(), DefaultUserFolder()) {}
@@ -175,43 +179,58 @@ CString CSettingsFile::FileName() {
 }
 
 CString CSettingsFile::DefaultUserFolder() {
-    // A relative XDG_CONFIG_HOME is to be ignored, as the base-directory rules say.
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    CString base = config && config[0] == '/' ? CString(config) : HomeFolder() + "/.config";
-    return base + "/" + res::LoadString(res::IDS_PRODUCT_NAME) + "/";
+    const CString base = XdgConfigHome();
+    return base.IsEmpty() ? CString() : base + "/" + res::LoadString(res::IDS_PRODUCT_NAME) + "/";
 }
 
 CString CSettingsFile::GetProgramFilePath() const {
-    return m_strProgramFolder + FileName();
+    return m_strProgramFolder.IsEmpty() ? CString() : m_strProgramFolder + FileName();
 }
 
 CString CSettingsFile::GetUserFilePath() const {
-    return m_strUserFolder + FileName();
+    return m_strUserFolder.IsEmpty() ? CString() : m_strUserFolder + FileName();
+}
+
+bool CSettingsFile::IsPortable() const {
+    return IsWritableFolder(m_strProgramFolder);
+}
+
+std::vector<CString> CSettingsFile::GetReadPaths() const {
+    if (IsPortable())
+        return {GetProgramFilePath(), GetUserFilePath()};
+    return {GetUserFilePath(), GetProgramFilePath()};
 }
 
 CString CSettingsFile::GetSavePath() const {
-    if (IsFile(GetProgramFilePath()) || IsWritableFolder(m_strProgramFolder))
-        return GetProgramFilePath();
-    return GetUserFilePath();
+    std::vector<CString> places{GetUserFilePath()};
+    if (IsPortable())
+        places.insert(places.begin(), GetProgramFilePath());
+    for (const CString& path : places) {
+        if (MayReplace(path))
+            return path;
+    }
+    return "";
 }
 
 void CSettingsFile::Load(CImageRecord& settings) const {
     SetDefaults(settings);
-    CStdioFile file;
-    if (!file.Open(GetProgramFilePath(), CStdioFile::modeRead) &&
-        !file.Open(GetUserFilePath(), CStdioFile::modeRead))
+    for (const CString& path : GetReadPaths()) {
+        CStdioFile file;
+        if (path.IsEmpty() || !file.Open(path, CStdioFile::modeRead))
+            continue;
+        CClassicLocale classic;
+        CSettingsReader(file, settings).Run();
+        file.Close();
         return;
-    CClassicLocale classic;
-    CSettingsReader(file, settings).Run();
-    file.Close();
+    }
 }
 
 bool CSettingsFile::Save(const CImageRecord& settings) const {
     CString path = GetSavePath();
-    if (path == GetUserFilePath())
+    if (!path.IsEmpty() && path == GetUserFilePath())
         MakeFolders(m_strUserFolder.str());
     CStdioFile file;
-    bool ok = file.Open(path, CStdioFile::modeCreate);
+    bool ok = !path.IsEmpty() && file.Open(path, CStdioFile::modeCreate);
     if (ok) {
         CClassicLocale classic;
         CString name;

@@ -3,10 +3,14 @@
 // template (unit, decimals, scale, unit names on labels, the two pen colours)
 // from one run to the next.
 //
-// Its place: beside the executable when the file is there or that folder is
-// writable (portable installs); otherwise in the user's configuration folder,
-// $XDG_CONFIG_HOME/Mensora Viewer/ (~/.config by default). Reading tries both
-// places in that order.
+// Its place: beside the executable when that folder is writable (portable
+// installs); otherwise in the user's configuration folder,
+// $XDG_CONFIG_HOME/Mensora Viewer/ (~/.config by default), even when a file
+// lies beside a read-only executable. Reading tries the place of saving
+// first, then the other one. A file that is there but cannot be read is
+// never overwritten: the next place takes the save.
+
+#include <vector>
 
 #include "model/ImageRecord.h"
 #include "platform/String.h"
@@ -26,15 +30,23 @@ public:
     // any failure; an old file is then intact.
     bool Save(const CImageRecord& settings) const;
 
-    // The file beside the executable, and the one in the user's folder.
+    // The file beside the executable, and the one in the user's folder;
+    // empty when that folder is empty.
     CString GetProgramFilePath() const;
     CString GetUserFilePath() const;
-    // Where Save writes.
+    // True when the executable's folder is writable, so that the file lives
+    // there.
+    bool IsPortable() const;
+    // The files Load tries, in order.
+    std::vector<CString> GetReadPaths() const;
+    // Where Save writes; empty when no place may take the file.
     CString GetSavePath() const;
 
     // "Mensora Viewer.ini", from the string table.
     static CString FileName();
-    // $XDG_CONFIG_HOME (or ~/.config) followed by "Mensora Viewer/".
+    // $XDG_CONFIG_HOME (or ~/.config) followed by "Mensora Viewer/"; empty
+    // when neither it nor HOME (nor the password database) gives an absolute
+    // folder.
     static CString DefaultUserFolder();
 
 private:

@@ -2,11 +2,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
-
-const char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
 // One converter per direction and thread; opening one loads a gconv module,
 // which is far too slow to repeat for every line of a file.
@@ -53,15 +52,89 @@ CConverter& FromCp932() {
     return converter;
 }
 
-bool EncodeExact(const std::string& utf8, std::string& bytes) {
-    CConverter& converter = ToCp932();
-    if (!converter.Usable())
-        return false;
-    std::string in = utf8;
+// Most lines of both files are ASCII, which CP932 holds as it is.
+bool IsAscii(const std::string& s) {
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The escapes are U+F780 to U+F7FF: EF 9E 80 to EF 9F BF in UTF-8.
+constexpr size_t kEscapeLength = 3;
+
+std::string EscapeUtf8(unsigned char byte) {
+    const unsigned code = cp932::kEscapeBase + byte;
+    return {static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (code & 0x3F))};
+}
+
+// The byte that the escape at utf8[i] stands for, or -1 when there is none.
+int EscapedByteAt(const std::string& utf8, size_t i) {
+    if (i + kEscapeLength > utf8.size() || static_cast<unsigned char>(utf8[i]) != 0xEF)
+        return -1;
+    const unsigned char second = static_cast<unsigned char>(utf8[i + 1]);
+    const unsigned char third = static_cast<unsigned char>(utf8[i + 2]);
+    if ((second != 0x9E && second != 0x9F) || third < 0x80 || third > 0xBF)
+        return -1;
+    const unsigned code = 0xF000 | ((second & 0x3Fu) << 6) | (third & 0x3Fu);
+    return static_cast<int>(code - cp932::kEscapeBase);
+}
+
+std::string DecodeText(const std::string& bytes) {
+    CConverter& converter = FromCp932();
+    if (IsAscii(bytes) || !converter.Usable())
+        return bytes;
+    std::string in = bytes;
     char* p = in.data();
     size_t left = in.size();
     std::string out;
-    if (converter.Convert(p, left, out) != 0)
+    while (converter.Convert(p, left, out) != 0) {
+        // EILSEQ or a sequence cut short at the end (EINVAL): the first byte
+        // becomes its escape and the rest is decoded.
+        const unsigned char byte = static_cast<unsigned char>(*p);
+        out += byte < 0x80 ? std::string(1, static_cast<char>(byte)) : EscapeUtf8(byte);
+        ++p;
+        --left;
+    }
+    return out;
+}
+
+// Converts utf8[first, last) with iconv, appending to out.
+bool ConvertRun(std::string& utf8, size_t first, size_t last, std::string& out) {
+    char* p = utf8.data() + first;
+    size_t left = last - first;
+    return ToCp932().Convert(p, left, out) == 0;
+}
+
+// Each character's code, escapes as their bytes.
+bool EncodeCodes(const std::string& utf8, std::string& bytes) {
+    if (IsAscii(utf8)) {
+        bytes = utf8;
+        return true;
+    }
+    if (!ToCp932().Usable())
+        return false;
+    std::string in = utf8;
+    std::string out;
+    size_t run = 0;
+    for (size_t i = 0; i < in.size();) {
+        const int escaped = EscapedByteAt(in, i);
+        if (escaped < 0) {
+            ++i;
+            continue;
+        }
+        if (!ConvertRun(in, run, i, out))
+            return false;
+        out += static_cast<char>(escaped);
+        i += kEscapeLength;
+        run = i;
+    }
+    if (!ConvertRun(in, run, in.size(), out))
+        return false;
+    // Some characters map onto the form of another one (iconv may, for
+    // instance, give a character the bytes of its look-alike), and an escaped
+    // first byte may pair with the next character's; only a text that comes
+    // back unchanged is held by CP932.
+    if (DecodeText(out) != utf8)
         return false;
     bytes = std::move(out);
     return true;
@@ -71,35 +144,38 @@ bool EncodeExact(const std::string& utf8, std::string& bytes) {
 
 namespace cp932 {
 
-CString Decode(const std::string& bytes) {
-    CConverter& converter = FromCp932();
-    if (!converter.Usable())
-        return CString(bytes);
-    std::string in = bytes;
-    char* p = in.data();
-    size_t left = in.size();
-    std::string out;
-    while (converter.Convert(p, left, out) != 0) {
-        // EILSEQ or a sequence cut short at the end (EINVAL): one byte
-        // becomes one replacement character and the rest is decoded.
-        out += kReplacement;
-        ++p;
-        --left;
-    }
-    return CString(std::move(out));
+CString EscapeOf(unsigned char byte) {
+    return CString(EscapeUtf8(byte));
+}
+
+int OpenLeadByte(const CString& text) {
+    const std::string& s = text.str();
+    if (s.size() < kEscapeLength)
+        return 0;
+    const int byte = EscapedByteAt(s, s.size() - kEscapeLength);
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC) ? byte : 0;
+}
+
+bool Pairs(int lead, char next) {
+    const std::string pair{static_cast<char>(lead), next};
+    return DecodeText(pair).compare(0, kEscapeLength,
+                                    EscapeUtf8(static_cast<unsigned char>(lead))) != 0;
+}
+
+CString Decode(std::string bytes) {
+    if (IsAscii(bytes))
+        return CString(std::move(bytes));
+    CString text(DecodeText(bytes));
+    text.SetFileBytes(std::move(bytes));
+    return text;
 }
 
 bool Encode(const CString& utf8, std::string& bytes) {
-    std::string encoded;
-    if (!EncodeExact(utf8.str(), encoded))
-        return false;
-    // Some characters map onto the form of another one (iconv may, for
-    // instance, give a character the bytes of its look-alike); only a text that
-    // comes back unchanged is held by CP932.
-    if (Decode(encoded) != utf8)
-        return false;
-    bytes = std::move(encoded);
-    return true;
+    if (const std::string* fileBytes = utf8.GetFileBytes()) {
+        bytes = *fileBytes;
+        return true;
+    }
+    return EncodeCodes(utf8.str(), bytes);
 }
 
 bool CanHold(const CString& utf8) {
@@ -109,7 +185,7 @@ bool CanHold(const CString& utf8) {
 
 std::string SortKey(const CString& utf8) {
     std::string bytes;
-    return Encode(utf8, bytes) ? bytes : utf8.str();
+    return EncodeCodes(utf8.str(), bytes) ? bytes : utf8.str();
 }
 
 }  // namespace cp932

@@ -214,8 +214,11 @@ struct MEASUREITEMSTRUCT {
 };
 using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
 
-// Sends a message to a window of this process and returns its result once
-// the window procedure has run; 0 for a handle that names no window.
+// Sends a message to a window and returns its result once the window
+// procedure has run; 0 for a handle that names no window. To a window of
+// another process only WM_COMMAND and WM_COPYDATA cross (platform/Wnd.h,
+// FindWindow); the wait serves the messages that others send meanwhile and
+// gives up with 0 after a time limit.
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // Queues a message for a window (or, with no window, for the application's
 // pre-translation alone); it is pre-translated and dispatched by whichever

@@ -16,8 +16,14 @@ void RegisterResources(const ResourceTables& tables) {
     }
     for (const StringResource& s : tables.strings)
         registered.strings[s.id] = s.text ? s.text : "";
-    for (const PictureResource& p : tables.pictures)
+    for (const PictureResource& p : tables.pictures) {
         registered.pictures[p.id] = p.xpms;
+        if (p.encoded && p.encodedSize > 0) {
+            registered.encodedPictures[p.id] = {p.encoded, p.encodedSize};
+        } else {
+            registered.encodedPictures.erase(p.id);
+        }
+    }
 }
 
 namespace {
@@ -45,4 +51,14 @@ CString RegisteredString(UINT id) {
 
 std::vector<const char* const*> RegisteredPictures(UINT id) {
     return Lookup(State().resources.pictures, id);
+}
+
+bool RegisteredEncodedPicture(UINT id, const unsigned char*& data, size_t& size) {
+    const auto& encoded = State().resources.encodedPictures;
+    auto it = encoded.find(id);
+    if (it == encoded.end())
+        return false;
+    data = it->second.first;
+    size = it->second.second;
+    return true;
 }

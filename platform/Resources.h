@@ -5,6 +5,7 @@
 // register what they use. An id that nobody registered is unknown, as an id
 // missing from a resource file is.
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/DialogTemplate.h"
@@ -18,10 +19,13 @@ struct StringResource {
 };
 
 // The XPM images of one id, the largest first (an icon's 32 x 32 picture,
-// then its 16 x 16 one).
+// then its 16 x 16 one); or, for a large picture, its bytes in an image
+// file format (PNG).
 struct PictureResource {
     UINT id = 0;
     std::vector<const char* const*> xpms;
+    const unsigned char* encoded = nullptr;
+    size_t encodedSize = 0;
 };
 
 // Entries that point to data living for the whole run; each is filed under
@@ -43,3 +47,5 @@ const MenuTemplate* RegisteredMenuTemplate(UINT id);
 // Empty for an unknown id.
 CString RegisteredString(UINT id);
 std::vector<const char* const*> RegisteredPictures(UINT id);
+// The encoded picture of an id; false when it has none.
+bool RegisteredEncodedPicture(UINT id, const unsigned char*& data, size_t& size);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 #include "platform/ClassicLocale.h"
 
@@ -15,7 +16,77 @@ char AsciiUpper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+bool IsAscii(const std::string& s) {
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool IsAscii(const char* s) {
+    return IsAscii(std::string(s ? s : ""));
+}
+
+// Bytes below 0x40 are never the second byte of a CP932 character, so cutting
+// them from the end of the file bytes cuts the same characters as from the
+// text.
+bool NeverTrailBytes(const char* chars) {
+    for (const char* p = chars; *p; ++p) {
+        if (static_cast<unsigned char>(*p) >= 0x40)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void CString::CheckLength(size_t length) {
+    if (length > kMaxLength)
+        throw std::length_error("CString longer than INT_MAX bytes");
+}
+
+// The CP932 form of a joined text is the joined CP932 forms (ASCII is its
+// own), unless the first ends in a byte that may start a two-byte code and
+// the second begins with one that may end it: joined, they could read as one
+// other character.
+void CString::AppendFileBytes(const std::string& text, const std::string* fileBytes) {
+    if (!m_fileBytes && !fileBytes)
+        return;
+    if (!m_fileBytes) {
+        if (!IsAscii(m_s))
+            return;
+        m_fileBytes = m_s;
+    }
+    const std::string* tail = fileBytes ? fileBytes : IsAscii(text) ? &text : nullptr;
+    const bool mayPair = !m_fileBytes->empty() && tail && !tail->empty() &&
+                         static_cast<unsigned char>(m_fileBytes->back()) >= 0x80 &&
+                         static_cast<unsigned char>(tail->front()) >= 0x40;
+    if (tail && !mayPair)
+        *m_fileBytes += *tail;
+    else
+        m_fileBytes.reset();
+}
+
+CString& CString::operator+=(const CString& o) {
+    CheckLength(m_s.size() + o.m_s.size());
+    AppendFileBytes(o.m_s, o.GetFileBytes());
+    m_s += o.m_s;
+    return *this;
+}
+
+CString& CString::operator+=(const char* o) {
+    const std::string text = o ? o : "";
+    CheckLength(m_s.size() + text.size());
+    AppendFileBytes(text, nullptr);
+    m_s += text;
+    return *this;
+}
+
+CString& CString::operator+=(char c) {
+    const std::string text(1, c);
+    CheckLength(m_s.size() + 1);
+    AppendFileBytes(text, nullptr);
+    m_s += text;
+    return *this;
+}
 
 int CString::CompareNoCase(const char* o) const {
     std::string a = m_s, b = o ? o : "";
@@ -76,29 +147,55 @@ int CString::Replace(const char* from, const char* to) {
         ++n;
     }
     out.append(m_s, pos, std::string::npos);
+    CheckLength(out.size());
     m_s = std::move(out);
+    if (n > 0)
+        m_fileBytes.reset();
     return n;
 }
 
+namespace {
+
+void EraseLeading(std::string& s, const char* chars) {
+    size_t p = s.find_first_not_of(chars);
+    s.erase(0, p == std::string::npos ? s.size() : p);
+}
+
+void EraseTrailing(std::string& s, const char* chars) {
+    size_t p = s.find_last_not_of(chars);
+    s.erase(p == std::string::npos ? 0 : p + 1);
+}
+
+}  // namespace
+
+// A leading ASCII byte of the file bytes is always a character of its own.
 CString& CString::TrimLeft(const char* chars) {
-    size_t p = m_s.find_first_not_of(chars);
-    m_s.erase(0, p == std::string::npos ? m_s.size() : p);
+    EraseLeading(m_s, chars);
+    if (m_fileBytes && IsAscii(chars))
+        EraseLeading(*m_fileBytes, chars);
+    else
+        m_fileBytes.reset();
     return *this;
 }
 
 CString& CString::TrimRight(const char* chars) {
-    size_t p = m_s.find_last_not_of(chars);
-    m_s.erase(p == std::string::npos ? 0 : p + 1);
+    EraseTrailing(m_s, chars);
+    if (m_fileBytes && NeverTrailBytes(chars))
+        EraseTrailing(*m_fileBytes, chars);
+    else
+        m_fileBytes.reset();
     return *this;
 }
 
 CString& CString::MakeLower() {
     std::transform(m_s.begin(), m_s.end(), m_s.begin(), AsciiLower);
+    m_fileBytes.reset();
     return *this;
 }
 
 CString& CString::MakeUpper() {
     std::transform(m_s.begin(), m_s.end(), m_s.begin(), AsciiUpper);
+    m_fileBytes.reset();
     return *this;
 }
 
@@ -110,13 +207,14 @@ void CString::FormatV(const char* fmt, va_list args) {
     int n = std::vsnprintf(nullptr, 0, fmt, copy);
     va_end(copy);
     if (n < 0) {
-        m_s.clear();
+        Empty();
         return;
     }
     std::string out(static_cast<size_t>(n) + 1, '\0');
     std::vsnprintf(out.data(), out.size(), fmt, args);
     out.resize(static_cast<size_t>(n));
     m_s = std::move(out);
+    m_fileBytes.reset();
 }
 
 void CString::Format(const char* fmt, ...) {
@@ -132,7 +230,7 @@ void CString::AppendFormat(const char* fmt, ...) {
     va_start(args, fmt);
     tail.FormatV(fmt, args);
     va_end(args);
-    m_s += tail.m_s;
+    *this += tail;
 }
 
 CString CString::Formatted(const char* fmt, ...) {

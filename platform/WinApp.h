@@ -52,5 +52,10 @@ void AfxStartPlatform(int& argc, char** argv);
 void AfxInstallInteractiveSeams();
 // The program's main: the application object must exist.
 int AfxWinMain(int argc, char** argv);
+// Loads the toolkit's own texts (its file dialog, its standard buttons) in
+// language, e.g. "ja"; false when they are not installed.
+bool AfxLoadToolkitTranslations(const char* language);
+// Handles the messages that arrive during ms milliseconds, then returns.
+void AfxPumpMessages(DWORD ms);
 // Ends the innermost running message loop of Run with exitCode.
 void PostQuitMessage(int exitCode);

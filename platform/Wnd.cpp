@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/CrossProcessWindows.h"
 #include "platform/Keys.h"
 #include "platform/Menu.h"
 #include "platform/System.h"
@@ -104,7 +105,9 @@ void CWnd::operator delete(void* p, std::size_t size) noexcept {
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
-    return IsLive(hwnd) ? hwnd->wnd : nullptr;
+    if (IsLive(hwnd))
+        return hwnd->wnd;
+    return cross_process::IsProxy(hwnd) ? cross_process::ObjectOf(hwnd) : nullptr;
 }
 
 // ---- creation ---------------------------------------------------------------------
@@ -116,6 +119,9 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* caption, DWORD style, int x, int 
     const bool child = (style & WS_CHILD) != 0;
     if (child && (!parent || !IsLive(parent->m_hWnd)))
         return FALSE;
+    // A top-level window can be found by other processes.
+    if (!child)
+        cross_process::StartEndpoint();
     HWND hwnd = NewHandle(this);
     hwnd->parent = parent ? parent->m_hWnd : nullptr;
     hwnd->id = id;
@@ -797,6 +803,8 @@ void CWnd::GetClientRect(RECT& rect) const {
 }
 
 void CWnd::GetWindowRect(RECT& rect) const {
+    if (cross_process::IsProxy(m_hWnd) && cross_process::WindowRect(m_hWnd, rect))
+        return;
     rect = WindowRectOnScreen(m_hWnd);
 }
 
@@ -972,7 +980,9 @@ CWnd* CWnd::GetCapture() {
 // ---- free functions -------------------------------------------------------------------------
 
 BOOL IsWindow(HWND hwnd) {
-    return IsLive(hwnd) ? TRUE : FALSE;
+    if (IsLive(hwnd))
+        return TRUE;
+    return cross_process::IsProxy(hwnd) && cross_process::IsWindow(hwnd) ? TRUE : FALSE;
 }
 
 BOOL ReleaseCapture() {
@@ -983,14 +993,13 @@ BOOL ReleaseCapture() {
     return TRUE;
 }
 
+// This process's windows first: they answer without a round trip.
 HWND FindWindow(const char*, const char* caption) {
     if (!caption)
         return nullptr;
-    for (HWND h : LiveHandles()) {
-        if (!(h->style & WS_CHILD) && !h->destroying && h->text == caption)
-            return h;
-    }
-    return nullptr;
+    if (HWND local = FindTopLevel(caption))
+        return local;
+    return cross_process::FindWindow(caption);
 }
 
 // PostNcDestroy may delete the object: it is counted like a dispatch so that

@@ -41,7 +41,9 @@ public:
     HWND m_hWnd = nullptr;
     HWND GetSafeHwnd() const { return m_hWnd; }
     operator HWND() const { return GetSafeHwnd(); }  // NOLINT: as the class library's
-    // The object of a handle, or nullptr for a handle of no live window.
+    // The object of a handle, or nullptr for a handle of no live window. For
+    // another process's window, an object that forwards SendMessage and
+    // GetWindowRect, until that process ends.
     static CWnd* FromHandle(HWND hwnd);
 
     // ---- creation and destruction -------------------------------------
@@ -212,11 +214,15 @@ private:
     std::unique_ptr<Maps> m_pMaps;
 };
 
+// A live window of this process, or another process's window while it lives.
 BOOL IsWindow(HWND hwnd);
 BOOL ReleaseCapture();
 // The cursor position in screen pixels.
 BOOL GetCursorPos(POINT& point);
 BOOL SetCursorPos(int x, int y);
-// A top-level window of this process whose caption is exactly caption (any
-// class when className is null); nullptr when there is none.
+// A top-level window whose caption is exactly caption (any class when
+// className is null): one of this process if there is one, otherwise one of
+// another process of this user, as a handle that IsWindow, CWnd::FromHandle
+// and SendMessage take (WM_COMMAND and WM_COPYDATA cross); nullptr when there
+// is none.
 HWND FindWindow(const char* className, const char* caption);

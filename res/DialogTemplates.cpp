@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "platform/MessageBox.h"
 #include "platform/WindowStyles.h"
 
 namespace res {
@@ -30,6 +31,27 @@ DialogTemplate Loupe() {
     t.exStyle = WS_EX_CLIENTEDGE;
     t.cx = 27;
     t.cy = 29;
+    return t;
+}
+
+DialogTemplate AboutBox() {
+    DialogTemplate t;
+    t.id = IDD_ABOUTBOX;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+    t.cx = 269;
+    t.cy = 139;
+    t.caption = "MensoraViewerのﾊﾞｰｼﾞｮﾝ情報";
+    t.items = {
+        {IDC_STATIC, ControlKind::Static, "128", 11, 17, 20, 21, kChild | SS_ICON},
+        {IDC_STATIC, ControlKind::Static, "Mensora Viewer 1.0", 40, 10, 119, 8,
+         kChild | SS_NOPREFIX},
+        {IDOK, ControlKind::Button, "OK", 212, 7, 50, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {IDC_STATIC, ControlKind::Static,
+         "Copyright (C) TORVEL  All rights reserved.\n"
+         "本製品は著作権法により保護されています。\n"
+         "無断での複製・配布を禁じます。",
+         40, 92, 214, 23, kChild},
+    };
     return t;
 }
 
@@ -64,7 +86,7 @@ DialogTemplate ControlPanel() {
 const std::map<UINT, DialogTemplate>& DialogTemplateTable() {
     static const std::map<UINT, DialogTemplate> templates = [] {
         std::map<UINT, DialogTemplate> all;
-        for (DialogTemplate t : {ImageWindow(), Loupe(), ControlPanel()}) {
+        for (DialogTemplate t : {ImageWindow(), Loupe(), AboutBox(), ControlPanel()}) {
             all.emplace(t.id, std::move(t));
         }
         return all;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/Menu.h"
+#include "res/Texts.h"
 
 namespace res {
 
@@ -40,6 +41,7 @@ MenuTemplate PanelMenu() {
                           Item("アプリケーションの終了(&X)", ID_EXIT),
                       }),
                 Popup("表示", {Item("ツールバー", ID_TOGGLE_TOOLBAR)}),
+                Popup("ヘルプ(&H)", {Item(kAboutItem, IDM_ABOUTBOX)}),
             }};
 }
 

@@ -112,4 +112,30 @@ constexpr int IDC_RULER_TICK = 1092;
 // Labels and group boxes that nothing addresses.
 constexpr int IDC_STATIC = -1;
 
+// ---- the tool-bar program (dockpad), in a table of its own ---------------
+constexpr UINT IDD_DOCKPAD = 200;
+// Its buttons' pictures, one per command it sends.
+constexpr UINT IDB_DOCKPAD_OPEN_PROJECT = 201;
+constexpr UINT IDB_DOCKPAD_OPEN_IMAGE = 202;
+constexpr UINT IDB_DOCKPAD_WRITE_COMMENT = 203;
+constexpr UINT IDB_DOCKPAD_SAVE = 204;
+constexpr UINT IDB_DOCKPAD_SAVE_AS = 205;
+constexpr UINT IDB_DOCKPAD_MEASURE = 206;
+constexpr UINT IDB_DOCKPAD_GRID = 207;
+constexpr UINT IDB_DOCKPAD_RULERS = 208;
+constexpr UINT IDB_DOCKPAD_UNIT_LABELS = 209;
+constexpr UINT IDB_DOCKPAD_EXIT = 210;
+// Its controls: the buttons in the order of their pictures, and the image list.
+constexpr int IDC_DOCKPAD_OPEN_PROJECT = 1201;
+constexpr int IDC_DOCKPAD_OPEN_IMAGE = 1202;
+constexpr int IDC_DOCKPAD_WRITE_COMMENT = 1203;
+constexpr int IDC_DOCKPAD_SAVE = 1204;
+constexpr int IDC_DOCKPAD_SAVE_AS = 1205;
+constexpr int IDC_DOCKPAD_MEASURE = 1206;
+constexpr int IDC_DOCKPAD_GRID = 1207;
+constexpr int IDC_DOCKPAD_RULERS = 1208;
+constexpr int IDC_DOCKPAD_UNIT_LABELS = 1209;
+constexpr int IDC_DOCKPAD_EXIT = 1210;
+constexpr int IDC_DOCKPAD_IMAGES = 1211;
+
 }  // namespace res

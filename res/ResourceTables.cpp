@@ -20,6 +20,8 @@ ResourceTables Tables() {
             tables.pictures.push_back({id, {}});
         tables.pictures.back().xpms.push_back(xpm);
     }
+    for (const EncodedPicture& picture : EncodedPictureTable())
+        tables.pictures.push_back({picture.id, {}, picture.data, picture.size});
     return tables;
 }
 

@@ -2,11 +2,13 @@
 
 #include <map>
 
+#include "res/Texts.h"
+
 namespace res {
 
 const std::map<UINT, const char*>& StringTableEntries() {
     static const std::map<UINT, const char*> table = {
-        {IDS_PRODUCT_NAME, "Mensora Viewer"}, {IDS_ABOUTBOX, "Mensora Viewer のﾊﾞｰｼﾞｮﾝ情報(&A)..."},
+        {IDS_PRODUCT_NAME, "Mensora Viewer"}, {IDS_ABOUTBOX, kAboutItem},
         {ID_INDICATOR_SCALE, "スケール："},   {ID_INDICATOR_CLOCK, "現在時間："},
         {ID_INDICATOR_COORD, "座標："},       {ID_INDICATOR_IMAGES, "現在表示されている画像数： 0"},
         {ID_INDICATOR_UNIT, "表示単位："},    {ID_INDICATOR_SIZE, "縦：横:"},

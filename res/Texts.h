@@ -7,4 +7,9 @@ namespace res {
 // ideographic space.
 constexpr const char kSaveQuestion[] = "　距離データへの変更を保存しますか？";
 
+// The about box's item: string 101 in the system menu, and the same item in
+// the panel's menu for desktops whose window manager has a system menu of its
+// own.
+constexpr const char kAboutItem[] = "Mensora Viewer のﾊﾞｰｼﾞｮﾝ情報(&A)...";
+
 }  // namespace res

@@ -9,6 +9,7 @@
 #include "platform/Icon.h"
 #include "platform/MessageBox.h"
 #include "platform/WinApp.h"
+#include "platform/WindowPlacement.h"
 #include "res/Colors.h"
 #include "res/Resource.h"
 #include "view/ImageWndHost.h"
@@ -52,8 +53,12 @@ BOOL CImageWnd::OnInitDialog() {
     return TRUE;
 }
 
+// A new window opens beside the panel, cascading from the one opened before.
 bool CImageWnd::OpenWindow() {
-    return Create(m_nIDTemplate, m_pParentWnd) != FALSE;
+    if (!Create(m_nIDTemplate, m_pParentWnd))
+        return false;
+    PlaceOwnedWindow(*this);
+    return true;
 }
 
 void CImageWnd::ShowImageWindow(bool restored) {

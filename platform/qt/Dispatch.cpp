@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "platform/CrossProcessWindows.h"
 #include "platform/WinApp.h"
 #include "platform/Wnd.h"
 #include "platform/qt/DeferredRelease.h"
@@ -138,7 +139,7 @@ using namespace platform_qt;
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!IsLive(hwnd))
-        return 0;
+        return cross_process::IsProxy(hwnd) ? cross_process::Send(hwnd, message, wParam, lParam) : 0;
     // Painting at once goes through a real paint event, where the painter is.
     if (message == WM_PAINT && !hwnd->qt->painter && hwnd->qt->widget) {
         hwnd->qt->widget->repaint();

@@ -17,8 +17,12 @@ namespace platform_qt {
 HWND NewHandle(CWnd* wnd) {
     HWND hwnd = new HWND__;
     hwnd->wnd = wnd;
-    State().live.push_back(hwnd);
-    State().liveSet.insert(hwnd);
+    PlatformState& s = State();
+    s.live.push_back(hwnd);
+    s.liveSet.insert(hwnd);
+    const std::uint64_t serial = s.nextSerial++;
+    s.serialOf[hwnd] = serial;
+    s.bySerial[serial] = hwnd;
     return hwnd;
 }
 
@@ -31,6 +35,8 @@ void RetireHandle(HWND hwnd) {
         return;
     PlatformState& s = State();
     s.liveSet.erase(hwnd);
+    s.bySerial.erase(s.serialOf[hwnd]);
+    s.serialOf.erase(hwnd);
     s.live.erase(std::remove(s.live.begin(), s.live.end(), hwnd), s.live.end());
     for (auto it = s.byWidget.begin(); it != s.byWidget.end();) {
         it = it->second == hwnd ? s.byWidget.erase(it) : std::next(it);
@@ -80,6 +86,24 @@ HWND TopLevelOf(HWND hwnd) {
 QWidget* FrameOf(HWND hwnd) {
     QWidget* w = WidgetOf(hwnd);
     return w ? w->window() : nullptr;
+}
+
+HWND FindTopLevel(const CString& caption) {
+    for (HWND h : State().live) {
+        if (!(h->style & WS_CHILD) && !h->destroying && h->text == caption)
+            return h;
+    }
+    return nullptr;
+}
+
+std::uint64_t SerialOf(HWND hwnd) {
+    const auto it = State().serialOf.find(hwnd);
+    return it == State().serialOf.end() ? 0 : it->second;
+}
+
+HWND HandleOfSerial(std::uint64_t serial) {
+    const auto it = State().bySerial.find(serial);
+    return it == State().bySerial.end() ? nullptr : it->second;
 }
 
 void SetCreateHook(std::function<void(HWND)> prepare) {

@@ -6,12 +6,25 @@
 #include "platform/System.h"
 #include "platform/Resources.h"
 
-QImage LoadPicture(UINT nID) {
+namespace {
+
+QImage DecodePicture(UINT nID) {
     std::vector<const char* const*> xpms = RegisteredPictures(nID);
-    if (xpms.empty()) {
+    if (!xpms.empty()) {
+        return QImage(xpms.front());
+    }
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    if (!RegisteredEncodedPicture(nID, data, size)) {
         return QImage();
     }
-    QImage picture(xpms.front());
+    return QImage::fromData(data, static_cast<int>(size));
+}
+
+}  // namespace
+
+QImage LoadPicture(UINT nID) {
+    QImage picture = DecodePicture(nID);
     if (picture.isNull()) {
         return picture;
     }

@@ -8,12 +8,14 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/Brush.h"
@@ -46,6 +48,11 @@ struct PlatformState {
     std::unordered_map<const void*, HWND> byWidget;
     // Runs inside the next CreateEx (see Handles.h).
     std::function<void(HWND)> createHook;
+    // The number each live window is known by to other processes; numbers
+    // are never used twice, so an old number names no later window.
+    std::unordered_map<HWND, std::uint64_t> serialOf;
+    std::unordered_map<std::uint64_t, HWND> bySerial;
+    std::uint64_t nextSerial = 1;
 
     // ---- dispatch ---------------------------------------------------------
     std::vector<DispatchFrame*> frames;  // innermost last
@@ -91,6 +98,7 @@ struct PlatformState {
         std::unordered_map<UINT, const MenuTemplate*> menuTemplates;
         std::unordered_map<UINT, const char*> strings;
         std::unordered_map<UINT, std::vector<const char* const*>> pictures;
+        std::unordered_map<UINT, std::pair<const unsigned char*, std::size_t>> encodedPictures;
     } resources;
 
     // ---- caches -----------------------------------------------------------

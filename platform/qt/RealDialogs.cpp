@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/WinApp.h"
 #include "platform/Wnd.h"
+#include "platform/qt/FileDialogFilters.h"
 #include "platform/qt/FocusAndCapture.h"
 #include "platform/qt/WindowGlue.h"
 
@@ -80,19 +81,6 @@ int ShowMessageBox(const MessageBoxRequest& request) {
     return (request.type & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
 }
 
-// "TIF(*.tif)|*.tif|BMP(*.bmp)|*.bmp|" as Qt's name filters.
-QStringList NameFilters(const CString& filter) {
-    const QStringList parts = QString::fromUtf8(filter.GetString()).split('|');
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty())
-            break;
-        QString patterns = parts[i + 1];
-        filters << parts[i] + " (" + patterns.replace(';', ' ') + ")";
-    }
-    return filters;
-}
-
 FileDialogAnswer ShowFileDialog(const FileDialogRequest& request) {
     CancelModes();
     QFileDialog dialog(ActiveFrame(), QString::fromUtf8(request.title.GetString()));
@@ -100,7 +88,7 @@ FileDialogAnswer ShowFileDialog(const FileDialogRequest& request) {
     dialog.setFileMode(QFileDialog::AnyFile);
     // The platform's own rules (existence, overwrite) run on the answer.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilters(NameFilters(request.filter));
+    dialog.setNameFilters(platform_qt::NameFilters(request.filter));
     if (!request.fileName.IsEmpty())
         dialog.selectFile(QString::fromUtf8(request.fileName.GetString()));
     FileDialogAnswer answer;

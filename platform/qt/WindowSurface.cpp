@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/qt/Handles.h"
@@ -31,6 +32,33 @@ void SetStaysOnTop(QWidget* frame, bool onTop) {
         frame->show();
 }
 
+// A top-level window's position is its frame's. Until the window manager
+// has framed a window, Qt's widget takes a position as the client's, which
+// would put the title bar of a window moved just after it was shown above
+// the screen; its native window takes the frame's position as it is. The
+// offscreen platform frames nothing and moves at once.
+void MoveFrameOrWidget(QWidget* moved, bool top, const QPoint& position) {
+    QWindow* native = top ? moved->windowHandle() : nullptr;
+    const bool unframed = moved->frameGeometry() == moved->geometry();
+    if (native && unframed && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        native->setFramePosition(position);
+    } else {
+        moved->move(position);
+    }
+}
+
+// The title bar offers the buttons that the styles name, and no others.
+Qt::WindowFlags CaptionButtons(DWORD style) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (style & WS_SYSMENU)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & WS_MINIMIZEBOX)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (style & WS_MAXIMIZEBOX)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
 RECT ToRect(const QRect& r) {
     return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
@@ -52,6 +80,8 @@ void CreateTopLevelSurface(HWND hwnd, int x, int y, int cx, int cy) {
     auto* frame = new FrameWidget(hwnd);
     if (!(hwnd->style & WS_CAPTION))
         frame->setWindowFlag(Qt::FramelessWindowHint);
+    else
+        frame->setWindowFlags(CaptionButtons(hwnd->style));
     if (hwnd->exStyle & WS_EX_TOPMOST)
         frame->setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* client = new ClientWidget(hwnd, frame);
@@ -157,10 +187,10 @@ void MoveSurface(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
     QWidget* moved = ShownWidget(hwnd);
     if (!moved)
         return;
-    if (!(flags & SWP_NOMOVE))
-        moved->move(x, y);
     if (!(flags & SWP_NOSIZE))
         moved->resize(std::max(cx, 0), std::max(cy, 0));
+    if (!(flags & SWP_NOMOVE))
+        MoveFrameOrWidget(moved, top, QPoint(x, y));
     if (top)
         static_cast<FrameWidget*>(moved)->LayoutChildren();
     if (!(flags & SWP_NOZORDER)) {

@@ -32,3 +32,89 @@ TEST(CStringTest, ReplaceTrimAndCase) {
     EXPECT_EQ(u.MakeLower(), "a.cld");
     EXPECT_EQ(CString("Pixel").CompareNoCase("pixel"), 0);
 }
+
+namespace {
+
+// A text as the CP932 decoder gives it: "∵" read under the NEC code.
+CString ReadText(const char* text = "∵", const char* bytes = "\x87\x9A") {
+    CString s(text);
+    s.SetFileBytes(bytes);
+    return s;
+}
+
+std::string FileBytesOf(const CString& s) {
+    return s.GetFileBytes() ? *s.GetFileBytes() : "(none)";
+}
+
+}  // namespace
+
+TEST(CStringTest, FileBytesFollowJoinsAndLineEndTrimsOnly) {
+    struct Case {
+        const char* name;
+        CString text;
+        std::string fileBytes;
+    } cases[] = {
+        {"copied", CString(ReadText()), "\x87\x9A"},
+        {"joined with ASCII", CString("a/") + ReadText() + "\r\n", "a/\x87\x9A\r\n"},
+        {"joined with a read text", ReadText() + CString("\n") + ReadText("あ", "\x82\xA0"),
+         "\x87\x9A\n\x82\xA0"},
+        {"joined with a typed text", ReadText() + CString("\n") + CString("あ"), "(none)"},
+        {"joined where the bytes could pair", ReadText() + ReadText("あ", "\x82\xA0"), "(none)"},
+        {"appended to an empty text", CString() += ReadText(), "\x87\x9A"},
+        {"line ends trimmed", ReadText("∵\r\n", "\x87\x9A\r\n").TrimRight("\r\n"), "\x87\x9A"},
+        {"blanks trimmed at the start", ReadText(" ∵", " \x87\x9A").TrimLeft(), "\x87\x9A"},
+        // '@' could be the second byte of a character whose first one ends the text.
+        {"trail bytes trimmed", ReadText("∵@", "\x87\x9A@").TrimRight("@"), "(none)"},
+        {"replaced",
+         [] {
+             CString s = ReadText("∵a");
+             s.Replace("a", "b");
+             return s;
+         }(),
+         "(none)"},
+        {"nothing replaced",
+         [] {
+             CString s = ReadText();
+             s.Replace("a", "b");
+             return s;
+         }(),
+         "\x87\x9A"},
+        {"upper case",
+         ReadText("∵a",
+                  "\x87\x9A"
+                  "a")
+             .MakeUpper(),
+         "(none)"},
+        {"emptied",
+         [] {
+             CString s = ReadText();
+             s.Empty();
+             return s;
+         }(),
+         "(none)"},
+        {"formatted",
+         [] {
+             CString s = ReadText();
+             s.Format("%d", 1);
+             return s;
+         }(),
+         "(none)"},
+        {"a part", ReadText().Left(1), "(none)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileBytesOf(c.text), c.fileBytes) << c.name;
+}
+
+TEST(CStringTest, ComparisonsIgnoreFileBytes) {
+    EXPECT_EQ(ReadText(), CString("∵"));
+    EXPECT_FALSE(ReadText() < CString("∵") || CString("∵") < ReadText());
+    EXPECT_EQ(ReadText().GetLength(), 3);
+}
+
+TEST(CStringTest, AppendsEveryCharacterNulIncluded) {
+    CString s("a");
+    s += '\0';
+    s += 'b';
+    EXPECT_EQ(s.str(), std::string("a\0b", 3));
+    EXPECT_EQ(s.GetLength(), 3);
+}

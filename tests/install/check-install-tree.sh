@@ -27,6 +27,10 @@ for program in "$@"; do
     expected+=("bin/$program")
     [[ -x $prefix/bin/$program ]] || fail "bin/$program is missing or not executable"
 done
+# The viewer starts the tool-bar program as the file dockpad in its own folder.
+if [[ -x $prefix/bin/mensora-viewer && ! -x $prefix/bin/dockpad ]]; then
+    fail "bin/dockpad is not beside bin/mensora-viewer"
+fi
 entry=share/applications/mensora-viewer.desktop
 mime=share/mime/packages/mensora-viewer.xml
 expected+=("$entry" "$mime" share/icons/hicolor/scalable/apps/mensora-viewer.svg)

@@ -95,10 +95,12 @@ public:
     void NotifyRulersShown() override { m_log.push_back("rulers"); }
     bool SaveImage(const CString& key, bool saveAs) override {
         m_log.push_back("save " + key.str() + (saveAs ? " as" : ""));
-        return true;
+        return m_bSaves;
     }
 
     bool m_bMain = true;
+    // Whether a save writes; false as when it fails or its dialog is cancelled.
+    bool m_bSaves = true;
     CString m_current = "/previous.tif";
     CImageRecord m_template;
 
@@ -162,7 +164,7 @@ TEST_F(ImageTableModel, APathOpensOnceAndNothingOpensWithoutAMainWindow) {
     ASSERT_TRUE(Open("/d/plan.tif"));
     m_log.clear();
     EXPECT_FALSE(Open("/d/plan.tif"));
-    EXPECT_EQ(m_boxes.m_texts, std::vector<std::string>{"画像は既に開かれています。"});
+    EXPECT_EQ(m_boxes.m_texts, std::vector<std::string>{"画像は既に開かれています。\n/d/plan.tif"});
     EXPECT_TRUE(m_log.empty());
     EXPECT_EQ(m_table.GetCount(), 1);
 
@@ -179,7 +181,8 @@ TEST_F(ImageTableModel, AnImageThatCannotBeLoadedLeavesNoEntryAndPutsTheCurrentI
     const Log expected = {"open /d/broken.tif", "dispose /d/broken.tif",
                           "restore current /previous.tif"};
     EXPECT_EQ(m_log, expected);
-    EXPECT_EQ(m_boxes.m_texts, std::vector<std::string>{"画像を開けません。壊れています。"});
+    EXPECT_EQ(m_boxes.m_texts,
+              std::vector<std::string>{"画像を開けません。\n/d/broken.tif: 壊れています。"});
     EXPECT_EQ(m_table.GetCount(), 0);
     EXPECT_EQ(m_table.FindImageWindow("/d/broken.tif"), nullptr);
 }
@@ -216,6 +219,7 @@ TEST_F(ImageTableModel, KeysRunInCp932ByteOrderAndDifferentPathsAreNeverOneKey) 
 
 struct CloseCase {
     int answer;
+    bool saves;  // whether the save behind Yes writes
     bool closed;
     const char* step;  // what the answer makes the table do, "" for nothing
 };
@@ -228,6 +232,7 @@ TEST_P(CloseQuestion, AModifiedImageAsksOnceAndFollowsTheAnswer) {
     Modify("/d/plan.tif");
     m_log.clear();
     m_boxes.m_answers = {c.answer};
+    m_host.m_bSaves = c.saves;
     EXPECT_EQ(m_table.CloseImage("/d/plan.tif"), c.closed);
     EXPECT_EQ(m_boxes.m_texts,
               std::vector<std::string>{"plan.tif　距離データへの変更を保存しますか？"});
@@ -237,15 +242,19 @@ TEST_P(CloseQuestion, AModifiedImageAsksOnceAndFollowsTheAnswer) {
     if (c.closed) {
         EXPECT_EQ(m_log.back(), "text 00");
     } else {
-        EXPECT_EQ(m_log.size(), 1u);
+        // The window is shown again with its data, still modified.
+        EXPECT_EQ(m_log.back(), "restore /d/plan.tif");
         EXPECT_TRUE(m_table.GetRecord("/d/plan.tif")->IsDataModified());
     }
 }
 
+// A save behind Yes that fails, or whose file dialog is cancelled, keeps the
+// image open as Cancel does.
 INSTANTIATE_TEST_SUITE_P(Answers, CloseQuestion,
-                         testing::Values(CloseCase{IDYES, true, "save /d/plan.tif"},
-                                         CloseCase{IDNO, true, "dispose /d/plan.tif"},
-                                         CloseCase{IDCANCEL, false, "restore /d/plan.tif"}));
+                         testing::Values(CloseCase{IDYES, true, true, "save /d/plan.tif"},
+                                         CloseCase{IDYES, false, false, "save /d/plan.tif"},
+                                         CloseCase{IDNO, true, true, "dispose /d/plan.tif"},
+                                         CloseCase{IDCANCEL, true, false, "restore /d/plan.tif"}));
 
 TEST_F(ImageTableModel, ClosingTheLastImageSaysNoneIsOpenAndClosingOneOfSeveralFocusesTheFirstKey) {
     for (const char* path : {"/d/b.tif", "/d/c.tif", "/d/a.tif"})

@@ -92,7 +92,7 @@ TEST_F(ControlPanelTest, TheOpenImageCommandOpensEachFileOnceAndCountsIt) {
     EXPECT_TRUE(m_panel->GetDlgItem(1003)->IsWindowEnabled());
 
     script.ExpectFileDialog(true, image.c_str());
-    script.ExpectMessageBox("画像は既に開かれています。");
+    script.ExpectMessageBox(CString("画像は既に開かれています。\n") + image.c_str());
     m_panel->SendMessage(WM_COMMAND, 32788);
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(Table().GetCount(), 1);

@@ -28,7 +28,7 @@ class PanelTest : public testing::Test {
 protected:
     void SetUp() override {
         App().m_pMainWnd = nullptr;
-        m_panel = new CControlPanelDlg;
+        m_panel = MakePanel();
         const std::string folder = m_folder / "";
         m_panel->SetSettingsFile(CSettingsFile(folder.c_str(), (folder + "user/").c_str()));
         ASSERT_TRUE(m_panel->Create(CControlPanelDlg::kTemplateId));
@@ -65,6 +65,9 @@ protected:
         harness::ProcessEvents();
         return wnd;
     }
+
+    // The panel to test; a test may give a panel that records more.
+    virtual CControlPanelDlg* MakePanel() { return new CControlPanelDlg; }
 
     CImageTable& Table() { return *m_panel->GetImageTable(); }
     // The image window of an open path; null when the table has none.

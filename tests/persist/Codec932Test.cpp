@@ -7,8 +7,6 @@
 
 namespace {
 
-const char kReplacement[] = "\xEF\xBF\xBD";
-
 bool IsLeadByte(int b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
@@ -33,26 +31,44 @@ std::vector<std::string> CandidateSequences() {
     return all;
 }
 
+// The escapes, U+F780 to U+F7FF, are EF 9E 80 to EF 9F BF in UTF-8.
+bool HasEscape(const CString& text) {
+    return text.Find("\xEF\x9E") >= 0 || text.Find("\xEF\x9F") >= 0;
+}
+
+std::string Escape(unsigned char byte) {
+    return cp932::EscapeOf(byte).str();
+}
+
+// The text as the user would have typed it: the same characters, no bytes
+// read with it.
+CString Typed(const CString& text) {
+    return CString(text.str());
+}
+
 }  // namespace
 
 TEST(Codec932, EveryCharacterSurvivesARoundTrip) {
-    int valid = 0;
+    int valid = 0, twoCodes = 0;
     for (const std::string& bytes : CandidateSequences()) {
         CString text = cp932::Decode(bytes);
-        if (text.Find(kReplacement) >= 0)
+        std::string back;
+        ASSERT_TRUE(cp932::Encode(text, back));
+        EXPECT_EQ(back, bytes);  // as read, whatever it is
+        if (HasEscape(text))
             continue;
         ++valid;
-        std::string back;
-        ASSERT_TRUE(cp932::Encode(text, back)) << std::hex << int(uint8_t(bytes[0]));
-        // A few characters have two codes (the NEC and the IBM rows of the
-        // same kanji); encoding gives one of them, which must decode alike.
+        ASSERT_EQ(cp932::Decode(bytes).str(), text.str());
+        // Typed anew, a character with two codes (the NEC and the IBM rows
+        // of the same kanji) gets one of them, which decodes alike.
+        ASSERT_TRUE(cp932::Encode(Typed(text), back)) << std::hex << int(uint8_t(bytes[0]));
         EXPECT_EQ(cp932::Decode(back), text);
-        if (back != bytes) {
-            EXPECT_EQ(back.size(), bytes.size());
-        }
+        EXPECT_EQ(back.size(), bytes.size());
+        twoCodes += back != bytes;
     }
     // JIS X 0208, the vendor rows, the user-defined area and the single bytes.
     EXPECT_GT(valid, 9000);
+    EXPECT_GT(twoCodes, 300);
 }
 
 TEST(Codec932, KnownCharacters) {
@@ -76,28 +92,73 @@ TEST(Codec932, KnownCharacters) {
     }
 }
 
-TEST(Codec932, InvalidBytesBecomeReplacementCharacters) {
+// Bytes that are no CP932 read as escapes, which encode back to them even in
+// a text typed anew, so that an edited comment keeps them and stays CP932.
+TEST(Codec932, InvalidBytesBecomeEscapesThatEncodeBack) {
     struct Case {
         std::string bytes;
         std::string utf8;
     } cases[] = {
         {"A\x80"
          "B",
-         "A\xEF\xBF\xBD"
-         "B"},                                             // no such single byte
-        {"\x82", "\xEF\xBF\xBD"},                          // lead byte at the end
-        {"\x82 x", "\xEF\xBF\xBD x"},                      // lead byte without trail
-        {"\xEF\x40\x82\xA0", "\xEF\xBF\xBD@あ"},           // unassigned pair
+         "A" + Escape(0x80) + "B"},  // no such single byte
+        {"\xA0\xFD\xFE\xFF", Escape(0xA0) + Escape(0xFD) + Escape(0xFE) + Escape(0xFF)},
+        {"\x82", Escape(0x82)},                            // lead byte at the end
+        {"\x82 x", Escape(0x82) + " x"},                   // lead byte before a blank
+        {"\xEF\x40\x82\xA0", Escape(0xEF) + "@あ"},        // unassigned pair
         {std::string("a\0b", 3), std::string("a\0b", 3)},  // NUL is a character
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(cp932::Decode(c.bytes).str(), c.utf8);
+    for (const Case& c : cases) {
+        CString text = cp932::Decode(c.bytes);
+        EXPECT_EQ(text.str(), c.utf8);
+        std::string bytes;
+        EXPECT_TRUE(cp932::Encode(Typed(text) + "\n", bytes)) << c.utf8;
+        EXPECT_EQ(bytes, c.bytes + "\n");
+    }
+    // No character of CP932 decodes to an escape: where one appears, it
+    // stands for the first byte.
+    for (const std::string& bytes : CandidateSequences()) {
+        const CString text = cp932::Decode(bytes);
+        if (HasEscape(text)) {
+            EXPECT_EQ(text.Left(3), Escape(static_cast<unsigned char>(bytes[0])));
+        }
+    }
+}
+
+TEST(Codec932, CharactersWithTwoCodesKeepTheCodeTheyWereReadWith) {
+    struct Case {
+        const char* read;
+        const char* typed;  // the code a character typed anew gets
+        const char* utf8;
+    } cases[] = {
+        {"\x87\x9A", "\x81\xE6", "∵"},  {"\xED\x40", "\xFA\x5C", "纊"},
+        {"\xEE\xF9", "\x81\xCA", "￢"}, {"\xFA\x54", "\x81\xCA", "￢"},
+        {"\xFA\x4A", "\x87\x54", "Ⅰ"},
+    };
+    for (const Case& c : cases) {
+        const CString read = cp932::Decode(c.read);
+        EXPECT_EQ(read, c.utf8);  // shown as itself
+        std::string bytes;
+        ASSERT_TRUE(cp932::Encode(read, bytes));
+        EXPECT_EQ(bytes, c.read);
+        CString line = CString("/home/") + read;  // joined with ASCII
+        line += "\r\n";
+        ASSERT_TRUE(cp932::Encode(line, bytes));
+        EXPECT_EQ(bytes, std::string("/home/") + c.read + "\r\n");
+        ASSERT_TRUE(cp932::Encode(Typed(read), bytes));
+        EXPECT_EQ(bytes, c.typed);
+        EXPECT_EQ(cp932::SortKey(read), c.typed);  // equal texts, equal keys
+    }
 }
 
 TEST(Codec932, TextsCP932CannotHoldAreRefused) {
     // The yen sign and the double vertical line have look-alikes in CP932
     // that decode to other characters: encoding them would change the text.
-    for (const char* text : {"é", "caf\xC3\xA9", "¥", "‖", "𠀋", "\xFF\xFE"}) {
+    // An escaped first byte before a byte that completes it would read back
+    // as one other character.
+    for (const std::string& text :
+         {std::string("é"), std::string("caf\xC3\xA9"), std::string("¥"), std::string("‖"),
+          std::string("𠀋"), std::string("\xFF\xFE"), Escape(0x88) + "\x9F"}) {
         std::string bytes = "unchanged";
         EXPECT_FALSE(cp932::CanHold(text)) << text;
         EXPECT_FALSE(cp932::Encode(text, bytes));

@@ -9,36 +9,10 @@
 #include "persist/ProjectWriter.h"
 #include "platform/Codec932.h"
 #include "tests/persist/MessageLog.h"
+#include "tests/persist/ProjectFiles.h"
 #include "tests/persist/TempFolder.h"
 
 namespace {
-
-struct Project {
-    bool ok = false;
-    CString imagePath;
-    CMeasurementSet set;
-    CString comment;
-    std::vector<RulerEntry> rulers;
-    int errorLine = 0;
-};
-
-Project ReadProject(const std::string& file) {
-    Project p;
-    CProjectReader reader;
-    p.ok = reader.Read(file.c_str(), p.imagePath, p.set, p.comment, p.rulers);
-    p.errorLine = reader.GetErrorLine();
-    return p;
-}
-
-Project ReadBytesAsProject(const CTempFolder& dir, const std::string& bytes) {
-    WriteBytes(dir / "p.cld", bytes);
-    return ReadProject(dir / "p.cld");
-}
-
-bool WriteProject(const std::string& file, const CString& imagePath, const CMeasurementSet& set,
-                  const CString& comment, const std::vector<RulerEntry>& rulers) {
-    return CProjectWriter().Write(file.c_str(), imagePath, set, comment, rulers);
-}
 
 CDistanceLine Line(int id, double x1, double y1, double x2, double y2, double mm,
                    COLORREF c0 = RGB(255, 0, 0), COLORREF c1 = RGB(0, 255, 255)) {
@@ -136,7 +110,9 @@ TEST(ProjectFile, EveryCP932CharacterSurvivesAWriteAndARead) {
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
         for (int trail = 0x40; trail <= 0xFC; ++trail) {
             CString c = cp932::Decode({static_cast<char>(lead), static_cast<char>(trail)});
-            if (c.Find("\xEF\xBF\xBD") >= 0)
+            // Escapes (EF 9E 80 to EF 9F BF) stand for bytes that are no
+            // character, and joined they could pair.
+            if (c.Find("\xEF\x9E") >= 0 || c.Find("\xEF\x9F") >= 0)
                 continue;
             comment += c;
             if (++count % 50 == 0)
@@ -317,14 +293,6 @@ TEST(ProjectFile, TextsBeyondCP932GoToUtf8WithAMark) {
     EXPECT_TRUE(p.ok);
     EXPECT_EQ(p.imagePath, path);
     EXPECT_EQ(p.comment, "コメント\r\n");
-}
-
-TEST(ProjectFile, InvalidCP932BytesReadAsReplacementCharacters) {
-    CTempFolder dir;
-    Project p = ReadBytesAsProject(dir, "/IMAGEPATH\n/a\x80.tif\n/COMMENT\n\x82\xA0\xFF\n/END\n");
-    EXPECT_TRUE(p.ok);
-    EXPECT_EQ(p.imagePath, "/a\xEF\xBF\xBD.tif");
-    EXPECT_EQ(p.comment, "あ\xEF\xBF\xBD\r\n");
 }
 
 // Windowed programs take LC_NUMERIC from the environment; a comma there must

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,6 +13,7 @@
 #include "persist/Messages.h"
 #include "tests/persist/MessageLog.h"
 #include "tests/persist/TempFolder.h"
+#include "tests/persist/Unprivileged.h"
 
 namespace {
 
@@ -68,6 +73,19 @@ void ExpectSettings(const CImageRecord& r, const Settings& e, const char* name) 
 }
 
 const COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
+
+bool MakeFolders(const Places& places) {
+    std::error_code error;
+    return std::filesystem::create_directories(places.user.str(), error);
+}
+
+// Everything of the test's folder, for CUnprivileged::Own.
+std::vector<std::string> OwnedPaths(const Places& places) {
+    std::vector<std::string> paths{places.dir.Path().string()};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(places.dir.Path()))
+        paths.push_back(entry.path().string());
+    return paths;
+}
 
 }  // namespace
 
@@ -172,29 +190,112 @@ TEST(SettingsFile, AFailedSaveIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(ReadBytes(places.dir / "config"), "a file where the folder should be");
 }
 
-TEST(SettingsFile, UserFolderFollowsXdgConfigHome) {
+TEST(SettingsFile, UserFolderFollowsXdgConfigHomeAndIgnoresRelativeFolders) {
     const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
     const char* oldHome = std::getenv("HOME");
     std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+    const passwd* user = getpwuid(getuid());
+    ASSERT_TRUE(user && user->pw_dir && user->pw_dir[0] == '/');
+    const std::string fromPasswd = std::string(user->pw_dir) + "/.config/Mensora Viewer/";
     struct Case {
         const char* xdg;  // nullptr: unset
-        const char* expected;
+        const char* home;
+        std::string expected;
     } cases[] = {
-        {"/cfg", "/cfg/Mensora Viewer/"},
-        {nullptr, "/home/u/.config/Mensora Viewer/"},
-        {"", "/home/u/.config/Mensora Viewer/"},
-        {"relative", "/home/u/.config/Mensora Viewer/"},
+        {"/cfg", "/home/u", "/cfg/Mensora Viewer/"},
+        {nullptr, "/home/u", "/home/u/.config/Mensora Viewer/"},
+        {"", "/home/u", "/home/u/.config/Mensora Viewer/"},
+        {"relative", "/home/u", "/home/u/.config/Mensora Viewer/"},
+        {nullptr, "relative/home", fromPasswd},
+        {"relative", "", fromPasswd},
+        {nullptr, nullptr, fromPasswd},
+        {"/cfg", "relative", "/cfg/Mensora Viewer/"},
     };
-    setenv("HOME", "/home/u", 1);
     for (const Case& c : cases) {
-        if (c.xdg)
-            setenv("XDG_CONFIG_HOME", c.xdg, 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        EXPECT_EQ(CSettingsFile::DefaultUserFolder(), c.expected);
+        c.xdg ? setenv("XDG_CONFIG_HOME", c.xdg, 1) : unsetenv("XDG_CONFIG_HOME");
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        EXPECT_EQ(CSettingsFile::DefaultUserFolder(), c.expected.c_str())
+            << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
     }
     oldXdg ? setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
     oldHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+}
+
+TEST(SettingsFile, WithoutAUserFolderOnlyTheProgramFolderServes) {
+    Places places;
+    places.user = "";
+    EXPECT_EQ(places.File().GetUserFilePath(), "");
+    places.program = (places.dir / "not-there") + "/";
+    CMessageLog log;
+    EXPECT_FALSE(places.File().Save(CImageRecord()));
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{persist::kSettingsWriteFailed});
+    EXPECT_EQ(places.dir.EntryCount(), 1u);  // bin only: nothing written anywhere else
+}
+
+// Root may write into any folder and read any file, so these run as an
+// ordinary user.
+TEST(SettingsFile, AReadOnlyProgramFolderSendsTheSettingsToTheUserFolder) {
+    Places places;
+    WriteBytes(places.ProgramIni(), "[unit]\ncm\n[END]");
+    ASSERT_EQ(::chmod((places.dir / "bin").c_str(), 0555), 0);
+    for (const std::string& path :
+         {places.dir.Path().string(), places.dir / "bin", places.ProgramIni()}) {
+        ASSERT_TRUE(CUnprivileged::Own(path));
+    }
+    int result = CUnprivileged::Run([&] {
+        CSettingsFile file = places.File();
+        CImageRecord settings;
+        file.Load(settings);  // the user has none yet: the one beside the program
+        if (file.IsPortable() || settings.GetUnit() != UNIT_CM)
+            return 1;
+        settings.SetUnit(UNIT_MM);
+        if (!file.Save(settings) || file.GetSavePath() != file.GetUserFilePath())
+            return 2;
+        CImageRecord again;
+        file.Load(again);  // the user's own comes first now
+        return again.GetUnit() == UNIT_MM ? 0 : 3;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadBytes(places.ProgramIni()), "[unit]\ncm\n[END]");
+    EXPECT_TRUE(std::filesystem::exists(places.UserIni()));
+}
+
+TEST(SettingsFile, AFileThatCannotBeReadIsNotOverwritten) {
+    struct Case {
+        const char* name;
+        bool programWritable;
+        bool saved;  // elsewhere
+    } cases[] = {
+        {"beside a writable program: saved in the user's folder", true, true},
+        {"in the user's folder: not saved", false, false},
+    };
+    for (const Case& c : cases) {
+        Places places;
+        ASSERT_TRUE(MakeFolders(places));
+        const std::string unreadable = c.programWritable ? places.ProgramIni() : places.UserIni();
+        WriteBytes(unreadable, "[unit]\ncm\n[END]");
+        ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
+        if (!c.programWritable) {
+            ASSERT_EQ(::chmod((places.dir / "bin").c_str(), 0555), 0);
+        }
+        for (const std::string& path : OwnedPaths(places)) {
+            ASSERT_TRUE(CUnprivileged::Own(path));
+        }
+        int result = CUnprivileged::Run([&] {
+            CMessageLog log;
+            CImageRecord settings;
+            places.File().Load(settings);
+            if (settings.GetUnit() != UNIT_PIXEL)
+                return 1;
+            bool saved = places.File().Save(settings);
+            if (saved != c.saved || log.Texts().size() != (c.saved ? 0u : 1u))
+                return 2;
+            return 0;
+        });
+        EXPECT_EQ(result, 0) << c.name;
+        ::chmod(unreadable.c_str(), 0600);
+        EXPECT_EQ(ReadBytes(unreadable), "[unit]\ncm\n[END]") << c.name;
+    }
 }
 
 TEST(SettingsFile, ProgramFolderIsTheExecutablesWithASlash) {

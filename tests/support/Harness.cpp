@@ -11,7 +11,11 @@
 #include <QThread>
 #include <QWheelEvent>
 #include <QWidget>
+#include <ftw.h>
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/DC.h"
@@ -23,9 +27,34 @@
 
 namespace harness {
 
+namespace {
+
+char runtimeFolder[] = "/tmp/mensora-test-runtime-XXXXXX";
+
+int RemoveEntry(const char* path, const struct stat*, int, FTW*) {
+    return ::remove(path);
+}
+
+void RemoveRuntimeFolder() {
+    ::nftw(runtimeFolder, RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+// Windows of other test programs, and a viewer or tool-bar of the user's own,
+// stay out of reach: each test program, and what it starts, has a runtime
+// folder of its own.
+void IsolateRuntimeFolder() {
+    if (!::mkdtemp(runtimeFolder))
+        return;
+    setenv("XDG_RUNTIME_DIR", runtimeFolder, 1);
+    std::atexit(RemoveRuntimeFolder);
+}
+
+}  // namespace
+
 void StartPlatform() {
     if (QApplication::instance())
         return;
+    IsolateRuntimeFolder();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int argc = 1;
     static char name[] = "mensora_tests";

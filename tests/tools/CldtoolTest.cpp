@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "persist/Messages.h"
 #include "persist/ProjectWriter.h"
+#include "platform/StdioFile.h"
+#include "tests/persist/HostileTextFiles.h"
+#include "tests/persist/SpecialFiles.h"
 #include "tests/persist/TempFolder.h"
 
 namespace {
@@ -23,8 +27,10 @@ std::string Quoted(const std::string& arg) {
     return q + "'";
 }
 
-Result RunCldtool(const CTempFolder& dir, const std::vector<std::string>& args) {
-    std::string command = Quoted(CLDTOOL_PATH);
+// prefix: shell commands before cldtool's, such as a limit.
+Result RunCldtool(const CTempFolder& dir, const std::vector<std::string>& args,
+                  const std::string& prefix = "") {
+    std::string command = prefix + Quoted(CLDTOOL_PATH);
     for (const std::string& a : args)
         command += " " + Quoted(a);
     command += " >" + Quoted(dir / "out") + " 2>" + Quoted(dir / "err");
@@ -207,6 +213,53 @@ TEST(CldtoolInfo, FailureNamesTheFileOnOneLine) {
         EXPECT_EQ(r.err.rfind("cldtool: ", 0), 0u) << r.err;
         if (args.size() == 2) {
             EXPECT_NE(r.err.find(args[1]), std::string::npos) << r.err;
+        }
+    }
+}
+
+TEST(CldtoolFiles, SpecialFilesAreRefusedAtOnce) {
+    CTempFolder dir;
+    CSpecialFiles special(dir.Path().string());
+    ASSERT_EQ(special.All().size(), 6u);
+    for (const SpecialFile& f : special.All()) {
+        Result r = RunCldtool(dir, {"dump", f.path});
+        EXPECT_EQ(r.status, 1) << f.name;
+        EXPECT_EQ(r.err, "cldtool: " + f.path + ": " + persist::kCannotOpenFile +
+                             " (not a regular file)\n");
+    }
+}
+
+TEST(CldtoolFiles, AProjectLargerThanTheBoundIsMalformed) {
+    CTempFolder dir;
+    const std::string big = dir / "big.cld";
+    WriteBytes(big, "/IMAGEPATH\n");
+    ASSERT_EQ(::truncate(big.c_str(), CStdioFile::kMaxBytes + 1), 0);
+    Result r = RunCldtool(dir, {"dump", big});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "cldtool: " + big + ": " + persist::kBadProjectFormat +
+                         " (the file is larger than 256 MiB)\n");
+}
+
+// Each small hostile file is dumped and exported within 1 GiB of address
+// space: a failure is one line on standard error, never a crash.
+// AddressSanitizer reserves far more address space than that for itself, so
+// its build runs cldtool unbounded, where it still checks every access.
+TEST(CldtoolFiles, SmallHostileProjectsNeedLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string limit;
+#else
+    const std::string limit = "ulimit -v 1048576 && ";
+#endif
+    CTempFolder dir;
+    for (const HostileTextFile& f : HostileProjectFiles()) {
+        const std::string file = dir / (f.name + ".cld");
+        WriteBytes(file, f.bytes);
+        for (std::vector<std::string> args :
+             {std::vector<std::string>{"dump", file}, {"export", file, "--unit", "mm"}}) {
+            Result r = RunCldtool(dir, args, limit);
+            EXPECT_TRUE(r.status == 0 || r.status == 1) << f.name << " " << args[0];
+            EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 1) << f.name << ": " << r.err;
+            EXPECT_EQ(r.status == 0, r.err.empty()) << f.name << ": " << r.err;
         }
     }
 }

@@ -24,7 +24,7 @@ TEST_F(ImageTableTest, APathOpensOnceAndASecondOpenChangesNothing) {
     CImageWnd* wnd = Open(path);
     ASSERT_NE(wnd, nullptr);
     harness::Script script;
-    script.ExpectMessageBox(kAlreadyOpen);
+    script.ExpectMessageBox(CString(kAlreadyOpen) + "\n" + path.c_str());
     EXPECT_FALSE(Table().OpenImage(path.c_str(), "plan.tif", CString()));
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(Table().GetCount(), 1);
@@ -122,7 +122,8 @@ TEST_F(ImageTableTest, AnImageThatCannotBeLoadedLeavesNoEntryAndSaysWhy) {
     ASSERT_FALSE(probe.GetLastErrorText().IsEmpty());
 
     harness::Script script;
-    script.ExpectMessageBox(CString("画像を開けません。") + probe.GetLastErrorText());
+    script.ExpectMessageBox(CString("画像を開けません。\n") + broken.c_str() + ": " +
+                            probe.GetLastErrorText());
     EXPECT_FALSE(Table().OpenImage(broken.c_str(), "broken.tif", CString()));
     harness::ProcessEvents();
     EXPECT_TRUE(script.Done());
