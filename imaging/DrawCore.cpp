@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "imaging/BoxRow.h"
@@ -186,6 +187,50 @@ Source ChooseSource(const CImageData& image, int wantedShift) {
     return s;
 }
 
+// Where a draw reads and writes: the level, how each axis maps onto it, the frame.
+struct Stretch {
+    const CPixelLevel& level;
+    const Source& from;
+    const AxisMap& mx;
+    const AxisMap& my;
+    bool enlarging;
+    PixelBuffer& buffer;
+};
+
+// Destination rows [yBegin, yEnd) of the stretch.
+void DrawRows(const Stretch& s, int yBegin, int yEnd) {
+    const CPixelLevel& lv = s.level;
+    const int n = s.mx.last - s.mx.first;
+    const bool contiguous = s.enlarging && s.mx.lo.back() - s.mx.lo.front() == n - 1;
+    const int first = s.mx.lo.front();
+    std::unique_ptr<CBoxRow> boxes;
+    if (!s.enlarging)
+        boxes = std::make_unique<CBoxRow>(lv, s.from.halvedBits, s.mx.lo);
+    const std::uint32_t* previous = nullptr;
+    int prevLo = -1, prevHi = -1;
+    for (int y = yBegin; y < yEnd; ++y) {
+        const int lo = s.my.lo[y - s.my.first], hi = s.my.hi[y - s.my.first];
+        std::uint32_t* out = s.buffer.Row(y) + s.mx.first;
+        if (previous && lo == prevLo && hi == prevHi)
+            std::memcpy(out, previous, sizeof(std::uint32_t) * n);
+        else if (contiguous)
+            CopyRow(lv, lv.Row(lo), first, n, out);
+        else if (s.enlarging)
+            NearestRow(lv, lv.Row(lo), s.mx.lo.data(), n, out);
+        else
+            boxes->Draw(lo, hi, out);
+        previous = out;
+        prevLo = lo, prevHi = hi;
+    }
+}
+
+// A large draw is shared out: reading a level is bound by the memory
+// bandwidth of one core, and several cores have more. Below these sizes the
+// threads cost more than they save.
+constexpr int kMaxDrawThreads = 4;
+constexpr int kMinRowsPerThread = 64;
+constexpr std::int64_t kMinPixelsForThreads = std::int64_t(1) << 18;
+
 }  // namespace
 
 void RenderImage(const CImageData& image, PixelBuffer& buffer, const RECT& dst, const RECT& src) {
@@ -212,25 +257,19 @@ void RenderImage(const CImageData& image, PixelBuffer& buffer, const RECT& dst, 
     if (n <= 0 || my.last <= my.first)
         return;
 
-    const bool contiguous = enlarging && mx.lo.back() - mx.lo.front() == n - 1;
-    const int first = mx.lo.front();
-    std::unique_ptr<CBoxRow> boxes;
-    if (!enlarging)
-        boxes = std::make_unique<CBoxRow>(lv, from.halvedBits, mx.lo);
-    const std::uint32_t* previous = nullptr;
-    int prevLo = -1, prevHi = -1;
-    for (int y = my.first; y < my.last; ++y) {
-        const int lo = my.lo[y - my.first], hi = my.hi[y - my.first];
-        std::uint32_t* out = buffer.Row(y) + mx.first;
-        if (previous && lo == prevLo && hi == prevHi)
-            std::memcpy(out, previous, sizeof(std::uint32_t) * n);
-        else if (contiguous)
-            CopyRow(lv, lv.Row(lo), first, n, out);
-        else if (enlarging)
-            NearestRow(lv, lv.Row(lo), mx.lo.data(), n, out);
-        else
-            boxes->Draw(lo, hi, out);
-        previous = out;
-        prevLo = lo, prevHi = hi;
+    const Stretch stretch{lv, from, mx, my, enlarging, buffer};
+    const int rows = my.last - my.first;
+    const int threads = std::min({LoadThreads(), kMaxDrawThreads, rows / kMinRowsPerThread});
+    if (threads <= 1 || std::int64_t(n) * rows < kMinPixelsForThreads) {
+        DrawRows(stretch, my.first, my.last);
+        return;
     }
+    // Each thread a band of rows; all of them end before the frame is used.
+    std::vector<std::thread> helpers;
+    const int band = (rows + threads - 1) / threads;
+    for (int begin = my.first + band; begin < my.last; begin += band)
+        helpers.emplace_back(DrawRows, std::cref(stretch), begin, std::min(my.last, begin + band));
+    DrawRows(stretch, my.first, std::min(my.last, my.first + band));
+    for (std::thread& t : helpers)
+        t.join();
 }
