@@ -15,7 +15,8 @@ public:
         static const int kind = QEvent::registerEventType();
         return static_cast<QEvent::Type>(kind);
     }
-    explicit LoadedEvent(std::unique_ptr<CImage> loaded) : QEvent(Kind()), image(std::move(loaded)) {}
+    explicit LoadedEvent(std::unique_ptr<CImage> loaded)
+        : QEvent(Kind()), image(std::move(loaded)) {}
     std::unique_ptr<CImage> image;
 };
 

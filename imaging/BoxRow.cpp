@@ -87,8 +87,8 @@ void PairedCountGreys(const CPixelLevel& lv, const std::uint8_t* c, int count, i
     }
     for (; j < count; ++j) {
         const int n = c[j] + c[j + 1];
-        greys[j] = static_cast<std::uint8_t>((lv.ink[0] * (total - n) + lv.ink[1] * n + total / 2) >>
-                                             logBits);
+        greys[j] = static_cast<std::uint8_t>(
+            (lv.ink[0] * (total - n) + lv.ink[1] * n + total / 2) >> logBits);
     }
 }
 
@@ -147,16 +147,16 @@ bool HasByteShuffle() {
 // bytes from base[g]; masks[g] picks them out of the first and the next sixteen.
 template <class Shuffle>
 __attribute__((target("ssse3"))) void GatherGreys(const std::uint8_t* greys,
-                                                   const std::vector<int>& base,
-                                                   const std::vector<Shuffle>& masks,
-                                                   std::uint32_t* out) {
+                                                  const std::vector<int>& base,
+                                                  const std::vector<Shuffle>& masks,
+                                                  std::uint32_t* out) {
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (std::size_t g = 0; g < base.size(); ++g) {
         const std::uint8_t* from = greys + base[g];
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
-        const __m128i picked =
-            _mm_or_si128(_mm_shuffle_epi8(a, Load(masks[g].low)), _mm_shuffle_epi8(b, Load(masks[g].high)));
+        const __m128i picked = _mm_or_si128(_mm_shuffle_epi8(a, Load(masks[g].low)),
+                                            _mm_shuffle_epi8(b, Load(masks[g].high)));
         StoreGreyPixels(picked, alpha, out + 16 * g);
     }
 }
@@ -166,11 +166,10 @@ __attribute__((target("ssse3"))) void GatherGreys(const std::uint8_t* greys,
 void PickPixels(const std::uint32_t* boxes, const int* at, int n, std::uint32_t* out) {
     int i = 0;
     for (; i + 4 <= n; i += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         _mm_set_epi32(static_cast<int>(boxes[at[i + 3]]),
-                                       static_cast<int>(boxes[at[i + 2]]),
-                                       static_cast<int>(boxes[at[i + 1]]),
-                                       static_cast<int>(boxes[at[i]])));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + i),
+            _mm_set_epi32(static_cast<int>(boxes[at[i + 3]]), static_cast<int>(boxes[at[i + 2]]),
+                          static_cast<int>(boxes[at[i + 1]]), static_cast<int>(boxes[at[i]])));
     for (; i < n; ++i)
         out[i] = boxes[at[i]];
 }

@@ -33,9 +33,9 @@ private:
 
     const CPixelLevel& m_level;
     bool m_halvedBits;
-    int m_first = 0;       // the first column read
-    int m_count = 0;       // boxes in a row: columns first .. first + count − 1
-    int m_columns = 0;     // columns read: the boxes' pairs, the last pairing with itself
+    int m_first = 0;         // the first column read
+    int m_count = 0;         // boxes in a row: columns first .. first + count − 1
+    int m_columns = 0;       // columns read: the boxes' pairs, the last pairing with itself
     bool m_oneEach = false;  // every destination pixel has a box of its own, in order
     std::vector<int> m_at;   // box of destination pixel i
     std::vector<std::uint8_t> m_mixed;   // the two rows averaged, or their set bits per column

@@ -88,9 +88,10 @@ template <class Pixel>
 void StoreRow(int n, std::uint32_t* out, const Pixel& pixel) {
     int i = 0;
     for (; i + 4 <= n; i += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         _mm_set_epi32(static_cast<int>(pixel(i + 3)), static_cast<int>(pixel(i + 2)),
-                                       static_cast<int>(pixel(i + 1)), static_cast<int>(pixel(i))));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + i),
+            _mm_set_epi32(static_cast<int>(pixel(i + 3)), static_cast<int>(pixel(i + 2)),
+                          static_cast<int>(pixel(i + 1)), static_cast<int>(pixel(i))));
     for (; i < n; ++i)
         out[i] = pixel(i);
 }
@@ -246,13 +247,12 @@ void RenderImage(const CImageData& image, PixelBuffer& buffer, const RECT& dst, 
         return;
     const CPixelLevel& full = image.Full();
     const bool enlarging = sw <= dw && sh <= dh;
-    const Source from =
-        ChooseSource(image, enlarging ? 0 : WantedShift(dw, dh, sw, sh, full.kind));
+    const Source from = ChooseSource(image, enlarging ? 0 : WantedShift(dw, dh, sw, sh, full.kind));
     const CPixelLevel& lv = *from.level;
     const AxisMap mx = MapAxis(dst.left, dw, src.left, sw, buffer.width, image.Width(), from.shift,
                                from.width, enlarging);
-    const AxisMap my = MapAxis(dst.top, dh, src.top, sh, buffer.height, image.Height(),
-                               from.shift, from.height, enlarging);
+    const AxisMap my = MapAxis(dst.top, dh, src.top, sh, buffer.height, image.Height(), from.shift,
+                               from.height, enlarging);
     const int n = mx.last - mx.first;
     if (n <= 0 || my.last <= my.first)
         return;

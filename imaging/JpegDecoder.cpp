@@ -158,7 +158,7 @@ struct RowTargets {
     std::uint8_t* pixels;
     const CPixelLevel* halved;  // null: none made here
     std::uint8_t* halvedPixels;
-    JSAMPLE* cmykRow;           // null unless the file is CMYK
+    JSAMPLE* cmykRow;  // null unless the file is CMYK
 };
 
 bool DecodeRows(j_decompress_ptr cinfo, JpegErrors& errors, const RowTargets& to) {
@@ -286,12 +286,12 @@ LoadError DecodeJpegAt(const CImageFile& file, const CLoadLimits& limits, int re
     // A preview is kept while the full image decodes beside it: the bound
     // counts both.
     const std::uint64_t alongside =
-        reduceShift == 0 ? 0
-                         : CLoadLimits::PeakBytes(
-                               CompactBytes(d.cinfo.image_width, d.cinfo.image_height,
-                                            kind == PixelKind::Grey ? 8 : 32),
-                               AddBytes(ScratchBytes(&d.cinfo), file.Size()), 0,
-                               PyramidBytes(d.cinfo.image_width, d.cinfo.image_height, kind));
+        reduceShift == 0
+            ? 0
+            : CLoadLimits::PeakBytes(CompactBytes(d.cinfo.image_width, d.cinfo.image_height,
+                                                  kind == PixelKind::Grey ? 8 : 32),
+                                     AddBytes(ScratchBytes(&d.cinfo), file.Size()), 0,
+                                     PyramidBytes(d.cinfo.image_width, d.cinfo.image_height, kind));
     if (reduceShift > 0 && !ScaleOutput(&d.cinfo, d.errors, reduceShift))
         return HeaderError(d);
     // libjpeg works out the output's size only when asked (or when it starts).
@@ -332,8 +332,8 @@ LoadError DecodeJpegAt(const CImageFile& file, const CLoadLimits& limits, int re
     std::shared_ptr<std::uint8_t> halvedPixels;
     const bool halving =
         threads == 1 && (width > 1 || height > 1) && NewHalvedLevel(level, halved, halvedPixels);
-    const RowTargets targets{&level, pixels.get(), halving ? &halved : nullptr,
-                             halvedPixels.get(), cmyk.get()};
+    const RowTargets targets{&level, pixels.get(), halving ? &halved : nullptr, halvedPixels.get(),
+                             cmyk.get()};
     {
         const CPrefault prefault(pixels.get(), bytes, threads - 1);
         if (!DecodeRows(&d.cinfo, d.errors, targets))

@@ -19,7 +19,8 @@ CPrefault::CPrefault(std::uint8_t* pixels, std::size_t bytes, int threads) {
     const bool aligned = reinterpret_cast<std::uintptr_t>(pixels) % page == 0;
     m_begin = pixels;
     m_chunks = aligned && threads > 0 ? bytes / kChunkBytes : 0;
-    const std::size_t helpers = std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 0)), m_chunks);
+    const std::size_t helpers =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 0)), m_chunks);
     for (std::size_t t = 0; t < helpers; ++t)
         m_threads.emplace_back(&CPrefault::Run, this);
 }

@@ -79,8 +79,8 @@ void QuarterBits16(const std::uint8_t* const rows[4], int k, const std::uint8_t 
     const __m128i step = _mm_set1_epi16(static_cast<short>(ink[1] - ink[0]));
     auto greys = [&](__m128i counts) {
         auto grey8 = [&](__m128i n16) {
-            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(base, _mm_mullo_epi16(n16, step)), eight),
-                                  4);
+            return _mm_srli_epi16(
+                _mm_add_epi16(_mm_add_epi16(base, _mm_mullo_epi16(n16, step)), eight), 4);
         };
         return _mm_packus_epi16(grey8(_mm_unpacklo_epi8(counts, zero)),
                                 grey8(_mm_unpackhi_epi8(counts, zero)));
@@ -121,14 +121,16 @@ void HalveGreyRow(const CPixelLevel& in, const std::uint8_t* a, const std::uint8
     auto sums = [&](const std::uint8_t* pa, const std::uint8_t* pb) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa));
         const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb));
-        const __m128i s = _mm_add_epi16(_mm_add_epi16(_mm_and_si128(x, lowBytes), _mm_srli_epi16(x, 8)),
-                                        _mm_add_epi16(_mm_and_si128(y, lowBytes), _mm_srli_epi16(y, 8)));
+        const __m128i s =
+            _mm_add_epi16(_mm_add_epi16(_mm_and_si128(x, lowBytes), _mm_srli_epi16(x, 8)),
+                          _mm_add_epi16(_mm_and_si128(y, lowBytes), _mm_srli_epi16(y, 8)));
         return _mm_srli_epi16(_mm_add_epi16(s, two), 2);
     };
     int x = 0;
     for (; x + 16 <= pairs; x += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                         _mm_packus_epi16(sums(a + 2 * x, b + 2 * x), sums(a + 2 * x + 16, b + 2 * x + 16)));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + x),
+            _mm_packus_epi16(sums(a + 2 * x, b + 2 * x), sums(a + 2 * x + 16, b + 2 * x + 16)));
     for (; x < pairs; ++x)
         out[x] =
             static_cast<std::uint8_t>((a[2 * x] + a[2 * x + 1] + b[2 * x] + b[2 * x + 1] + 2) >> 2);
@@ -161,7 +163,8 @@ void HalveColourRow(const CPixelLevel& in, const std::uint8_t* a8, const std::ui
         const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 2 * x));
         const __m128i low = _mm_add_epi16(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero));
         const __m128i high = _mm_add_epi16(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero));
-        const __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(low, high), _mm_unpackhi_epi64(low, high));
+        const __m128i sum =
+            _mm_add_epi16(_mm_unpacklo_epi64(low, high), _mm_unpackhi_epi64(low, high));
         return _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
     };
     int x = 0;
@@ -233,7 +236,8 @@ bool IsSmallest(const CPixelLevel& level) {
 
 }  // namespace
 
-bool NewHalvedLevel(const CPixelLevel& in, CPixelLevel& out, std::shared_ptr<std::uint8_t>& pixels) {
+bool NewHalvedLevel(const CPixelLevel& in, CPixelLevel& out,
+                    std::shared_ptr<std::uint8_t>& pixels) {
     return NewLevel(in, 1, in.kind, out, pixels);
 }
 

@@ -95,7 +95,8 @@ std::intptr_t CTiffHandle::ReadMemory(void* self, void* buffer, std::intptr_t le
     auto* m = static_cast<Memory*>(self);
     if (length <= 0 || m->at >= m->size)
         return 0;
-    const std::uint64_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(length), m->size - m->at);
+    const std::uint64_t n =
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(length), m->size - m->at);
     std::memcpy(buffer, m->bytes + m->at, n);
     m->at += n;
     return static_cast<std::intptr_t>(n);

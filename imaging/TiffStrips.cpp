@@ -60,7 +60,8 @@ void DecodeStrips(StripWork& work) {
             return;
         }
         if (work.halved)
-            HalveRows(work.full, *work.halved, work.halvedPixels, first / 2, (first + rows + 1) / 2);
+            HalveRows(work.full, *work.halved, work.halvedPixels, first / 2,
+                      (first + rows + 1) / 2);
     }
 }
 
@@ -94,8 +95,13 @@ LoadError DecodeTiffStrips(const CImageFile& file, const CTiffLayout& layout,
     std::shared_ptr<std::uint8_t> halvedPixels;
     const bool fused = layout.RowsPerStrip() % 2 == 0 && NewHalvedLevel(full, halved, halvedPixels);
 
-    StripWork work{mapped, limits, full, pixels.get(), fused ? &halved : nullptr,
-                   halvedPixels.get(), layout.RowsPerStrip(),
+    StripWork work{mapped,
+                   limits,
+                   full,
+                   pixels.get(),
+                   fused ? &halved : nullptr,
+                   halvedPixels.get(),
+                   layout.RowsPerStrip(),
                    static_cast<std::uint32_t>(layout.Strips())};
     const int threads = std::min<int>(LoadThreads(), static_cast<int>(work.strips));
     std::vector<std::thread> pool;

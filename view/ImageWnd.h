@@ -148,7 +148,9 @@ public:
     bool IsFirstActivationPending() const { return m_bFirstActivation; }
     // False while the window shows a large image's preview: nothing may be
     // measured, selected or placed on it until the full image is there.
-    bool IsMeasurable() const { return m_pImage && m_pImage->m_bHasImage && !m_pImage->IsPreview(); }
+    bool IsMeasurable() const {
+        return m_pImage && m_pImage->m_bHasImage && !m_pImage->IsPreview();
+    }
 
     // ---- message handlers ----------------------------------------------------
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;

@@ -17,8 +17,8 @@
 namespace {
 
 std::uint32_t Hash(int x, int y) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x9E3779B1u ^
-                      static_cast<std::uint32_t>(y) * 0x85EBCA77u;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ static_cast<std::uint32_t>(y) * 0x85EBCA77u;
     h ^= h >> 15;
     h *= 0x2C1B3C6Du;
     return h ^ (h >> 12);
@@ -84,8 +84,7 @@ int HalvedCount(const CPixelLevel& bits, int x, int y) {
 // coarsest whose pixels stay no larger than a destination pixel, give or take
 // the one destination pixel that the window's truncation to whole pixels
 // costs; for colour the one nearest a destination pixel in size.
-int ReadShift(PixelKind kind, std::int64_t dw, std::int64_t dh, std::int64_t sw,
-              std::int64_t sh) {
+int ReadShift(PixelKind kind, std::int64_t dw, std::int64_t dh, std::int64_t sw, std::int64_t sh) {
     auto fits = [&](std::int64_t d, std::int64_t src, int s) {
         if (kind == PixelKind::Colour)
             return std::ldexp(double(d), s) <= std::sqrt(2.0) * double(src);
@@ -158,8 +157,9 @@ std::vector<std::uint32_t> Reference(const CImageData& image, const View& v, int
                         auto at = [&](int i, int j) { return Channel(*level, xs[i], ys[j], c); };
                         const int left = (at(0, 0) + at(0, 1) + 1) >> 1;
                         const int right = (at(1, 0) + at(1, 1) + 1) >> 1;
-                        const int g = asDrawn ? (left + right + 1) >> 1
-                                              : (at(0, 0) + at(0, 1) + at(1, 0) + at(1, 1) + 2) >> 2;
+                        const int g = asDrawn
+                                          ? (left + right + 1) >> 1
+                                          : (at(0, 0) + at(0, 1) + at(1, 0) + at(1, 1) + 2) >> 2;
                         out |= std::uint32_t(g) << (8 * c);
                     }
                 }
@@ -177,7 +177,8 @@ std::vector<std::uint32_t> Drawn(const CImageData& image, const View& v, int fw,
     return frame;
 }
 
-int WorstChannelDifference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+int WorstChannelDifference(const std::vector<std::uint32_t>& a,
+                           const std::vector<std::uint32_t>& b) {
     int worst = 0;
     for (std::size_t i = 0; i < a.size(); ++i)
         for (int c = 0; c < 32; c += 8)

@@ -53,7 +53,9 @@ TEST_P(JpegFirstLevel, IsThePyramidsOwn) {
     const JpegCase& c = GetParam();
     JpegSpec spec;
     spec.width = c.width, spec.height = c.height, spec.grey = c.grey;
-    spec.sample = [](int x, int y, int channel) { return ((x * 3 + channel) * 37 + y * 11) ^ (x >> 1); };
+    spec.sample = [](int x, int y, int channel) {
+        return ((x * 3 + channel) * 37 + y * 11) ^ (x >> 1);
+    };
     WriteJpeg(path, spec);
     CImageFile file;
     ASSERT_EQ(file.Open(path.c_str()), LoadError::None);
@@ -77,13 +79,10 @@ TEST_P(JpegFirstLevel, IsThePyramidsOwn) {
         ASSERT_EQ(0, std::memcmp(made.Row(y), expected.Row(y), rowBytes)) << "row " << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, JpegFirstLevel,
-                         testing::Values(JpegCase{"colour_odd", false, 123, 77},
-                                         JpegCase{"colour_even", false, 64, 40},
-                                         JpegCase{"grey_odd", true, 91, 33},
-                                         JpegCase{"one_row", false, 50, 1}),
-                         [](const testing::TestParamInfo<JpegCase>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, JpegFirstLevel,
+    testing::Values(JpegCase{"colour_odd", false, 123, 77}, JpegCase{"colour_even", false, 64, 40},
+                    JpegCase{"grey_odd", true, 91, 33}, JpegCase{"one_row", false, 50, 1}),
+    [](const testing::TestParamInfo<JpegCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -42,7 +42,8 @@ inline void WriteJpeg(const std::string& path, const JpegSpec& spec) {
         const int y = static_cast<int>(cinfo.next_scanline);
         for (int x = 0; x < spec.width; ++x)
             for (int c = 0; c < channels; ++c)
-                row[std::size_t(x) * channels + c] = static_cast<unsigned char>(spec.sample(x, y, c));
+                row[std::size_t(x) * channels + c] =
+                    static_cast<unsigned char>(spec.sample(x, y, c));
         JSAMPROW r = row.data();
         jpeg_write_scanlines(&cinfo, &r, 1);
     }

@@ -79,8 +79,8 @@ TEST_F(Preview, HasTheImagesSizeAndResolutionAndDrawsLikeIt) {
         int worst = 0;
         for (std::size_t i = 0; i < a.pixels.size(); ++i)
             for (int c = 0; c < 24; c += 8)
-                worst = std::max(worst, std::abs(int((a.pixels[i] >> c) & 255) -
-                                                 int((b.pixels[i] >> c) & 255)));
+                worst = std::max(
+                    worst, std::abs(int((a.pixels[i] >> c) & 255) - int((b.pixels[i] >> c) & 255)));
         EXPECT_LE(worst, 12) << "view " << w << " x " << h;
     }
 }
@@ -112,7 +112,8 @@ TEST_F(Preview, TheFullImageArrivesOnTheThreadThatAsked) {
     // A load given up before it ends hands nothing over.
     bool late = false;
     {
-        CBackgroundLoad dropped(File("small.jpg").c_str(), [&](std::unique_ptr<CImage>) { late = true; });
+        CBackgroundLoad dropped(File("small.jpg").c_str(),
+                                [&](std::unique_ptr<CImage>) { late = true; });
     }
     QCoreApplication::processEvents();
     EXPECT_FALSE(late);

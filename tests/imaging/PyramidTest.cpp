@@ -131,12 +131,15 @@ TEST_P(PyramidLevels, AreTheRoundedMeansOfTheLevelBefore) {
     EXPECT_EQ(data.levels.back().height, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    KindsAndSizes, PyramidLevels,
-    testing::Values(PyramidCase{PixelKind::Bilevel, 1031, 77}, PyramidCase{PixelKind::Bilevel, 256, 256},
-                    PyramidCase{PixelKind::Bilevel, 129, 5}, PyramidCase{PixelKind::Grey, 1031, 77},
-                    PyramidCase{PixelKind::Grey, 64, 64}, PyramidCase{PixelKind::Grey, 33, 200},
-                    PyramidCase{PixelKind::Colour, 1031, 77}, PyramidCase{PixelKind::Colour, 9, 300},
-                    PyramidCase{PixelKind::Colour, 128, 2}));
+INSTANTIATE_TEST_SUITE_P(KindsAndSizes, PyramidLevels,
+                         testing::Values(PyramidCase{PixelKind::Bilevel, 1031, 77},
+                                         PyramidCase{PixelKind::Bilevel, 256, 256},
+                                         PyramidCase{PixelKind::Bilevel, 129, 5},
+                                         PyramidCase{PixelKind::Grey, 1031, 77},
+                                         PyramidCase{PixelKind::Grey, 64, 64},
+                                         PyramidCase{PixelKind::Grey, 33, 200},
+                                         PyramidCase{PixelKind::Colour, 1031, 77},
+                                         PyramidCase{PixelKind::Colour, 9, 300},
+                                         PyramidCase{PixelKind::Colour, 128, 2}));
 
 }  // namespace

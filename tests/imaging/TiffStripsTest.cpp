@@ -93,8 +93,9 @@ TEST_P(TiffStrips, DecodeToThePixelsWrittenAndHalveAsThePyramidDoes) {
             auto at = [&](int xx, int yy) {
                 return full.Row(std::min(yy, c.height - 1))[std::min(xx, c.width - 1)];
             };
-            const int mean =
-                (at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1) + 2) >> 2;
+            const int mean = (at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) +
+                              at(2 * x + 1, 2 * y + 1) + 2) >>
+                             2;
             ASSERT_EQ(half.Row(y)[x], mean) << "at " << x << ", " << y;
         }
 }
