@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "app/ViewerApp.h"
+#include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "res/ResourceTables.h"
+#include "res/StringTable.h"
 
 namespace {
 CViewerApp theApp;
@@ -18,5 +20,6 @@ int main(int argc, char** argv) {
     if (CViewerApp::EndsWithoutWindow(std::vector<CString>(argv + 1, argv + argc)))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     RegisterResources(res::Tables());
+    SetMessageBoxCaption(res::LoadString(res::IDS_PRODUCT_NAME));
     return AfxWinMain(argc, argv);
 }

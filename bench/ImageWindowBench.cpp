@@ -1,9 +1,12 @@
-// A pointer move in an image window while measuring: the window renders a
-// whole frame (an A0 sheet scanned at 400 dpi as a bilevel G4 TIFF, 200
-// distance lines with their labels, the grid and two rulers), paints it and
-// draws the rubber band with its live length. The window is real, on the
-// offscreen platform, 1920 × 1080 client pixels, driven by WM_MOUSEMOVE.
-// Reported: the median time of one move at the fitted zoom, at 1 and at 4.
+// A pointer move in an image window while measuring: an A0 sheet scanned at
+// 400 dpi as a bilevel G4 TIFF with distance lines and their labels, the grid
+// and two rulers; the window shows the frame and draws the rubber band with
+// its live length. The window is real, on the offscreen platform, 1920 × 1080
+// client pixels, driven by WM_MOUSEMOVE. Reported: the median time of one move
+// (goal: at most 5 ms) at the fitted zoom, at 1 and at 4, with 200 to 20 000
+// lines spread over the middle of the sheet, over the whole sheet, or
+// clustered in one screen; and the time of a whole Render with those lines
+// (what a zoom or a pan costs on top of the image).
 
 #include <benchmark/benchmark.h>
 
@@ -42,7 +45,11 @@ public:
 
 constexpr int kClientWidth = 1920;
 constexpr int kClientHeight = 1080;
-constexpr int kLineCount = 200;
+
+// Where the lines lie: over the middle of the sheet (where every zoom shows
+// some of them), over the whole sheet, or all in the screen's worth of sheet
+// around the centre that zoom 1 shows.
+enum Layout { kMiddle = 0, kSheet = 1, kCluster = 2 };
 
 // The window system's queued events (exposure, resizing) are delivered, so
 // that the window paints when asked to.
@@ -68,14 +75,20 @@ void SetClientSize(CWnd& wnd, int cx, int cy) {
     }
 }
 
-// 200 lines over the middle of the sheet, where all zooms show some of them.
-void AddLines(CMeasurementSet& set) {
+void AddLines(CMeasurementSet& set, int count, int layout) {
     std::mt19937 random(5);
-    std::uniform_real_distribution<double> x(kA0Width / 2 - 1200, kA0Width / 2 + 1200);
-    std::uniform_real_distribution<double> y(kA0Height / 2 - 700, kA0Height / 2 + 700);
-    while (set.GetLines().size() < static_cast<size_t>(kLineCount)) {
-        set.AddPoint(C2DVector(x(random), y(random)));
-        set.AddPoint(C2DVector(x(random), y(random)));
+    const double cx = kA0Width / 2, cy = kA0Height / 2;
+    const double rx = layout == kSheet ? cx : layout == kMiddle ? 1200 : kClientWidth / 2;
+    const double ry = layout == kSheet ? cy : layout == kMiddle ? 700 : kClientHeight / 2;
+    std::uniform_real_distribution<double> x(cx - rx, cx + rx);
+    std::uniform_real_distribution<double> y(cy - ry, cy + ry);
+    // Lines of a few hundred pixels, as measured on a drawing.
+    std::uniform_real_distribution<double> step(-300, 300);
+    while (set.GetLines().size() < static_cast<size_t>(count)) {
+        const double x0 = x(random), y0 = y(random);
+        set.AddPoint(C2DVector(x0, y0));
+        set.AddPoint(C2DVector(std::clamp(x0 + step(random), cx - rx, cx + rx),
+                               std::clamp(y0 + step(random), cy - ry, cy + ry)));
         if (!set.CommitPendingLine())
             set.ClearPoints();
     }
@@ -107,7 +120,6 @@ CImageWnd* Window() {
         CImageRecord& record = *w->GetRecord();
         record.SetUnit(2);
         record.SetDecimals(2);
-        AddLines(record.GetMeasurementSet());
         record.SetRulers({Ruler(false, -300, 80), Ruler(true, 150, -200)});
         w->ToggleRulers();
         w->ToggleGrid();
@@ -117,13 +129,37 @@ CImageWnd* Window() {
     return wnd;
 }
 
-void PointerMove(benchmark::State& state) {
-    CImageWnd* wnd = Window();
+// The window's measurement set as loaded, without lines.
+CMeasurementSet& EmptySet() {
+    static CMeasurementSet set = Window()->GetRecord()->GetMeasurementSet();
+    return set;
+}
+
+// Sets the window's lines and view: range(0) the zoom in per cent (0:
+// fitted), range(1) the number of lines, range(2) their layout.
+void PrepareWindow(benchmark::State& state, CImageWnd* wnd) {
+    CMeasurementSet& set = wnd->GetRecord()->GetMeasurementSet();
+    set = EmptySet();
+    AddLines(set, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     const double zoom = state.range(0) / 100.0;
     wnd->FitToWindow();
     if (zoom > 0) {
         wnd->SetView(zoom, 0.0, 0.0);
     }
+    static const char* const kLayouts[] = {"middle", "sheet", "cluster"};
+    state.SetLabel((zoom > 0 ? "zoom " + std::to_string(state.range(0) / 100) : "fitted zoom") +
+                   ", " + std::to_string(state.range(1)) + " lines, " + kLayouts[state.range(2)]);
+}
+
+void Report(benchmark::State& state, std::vector<double>& times, CImageWnd* wnd) {
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2] * 1e3;
+    state.counters["zoom"] = wnd->GetZoom();
+}
+
+void PointerMove(benchmark::State& state) {
+    CImageWnd* wnd = Window();
+    PrepareWindow(state, wnd);
     CMeasurementSet& set = wnd->GetRecord()->GetMeasurementSet();
     set.ClearPoints();
     set.AddPoint(C2DVector(kA0Width / 2 - 40, kA0Height / 2 + 30));
@@ -146,20 +182,46 @@ void PointerMove(benchmark::State& state) {
         state.SetIterationTime(seconds);
         times.push_back(seconds);
     }
-    std::sort(times.begin(), times.end());
-    state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2] * 1e3;
-    state.counters["zoom"] = wnd->GetZoom();
     state.counters["paints_per_move"] = times.empty() ? 0.0 : double(g_nPaints) / times.size();
-    state.SetLabel(zoom > 0 ? "zoom " + std::to_string(state.range(0) / 100) : "fitted zoom");
+    Report(state, times, wnd);
+    set.ClearPoints();
+}
+
+// A whole frame, as every change of the view renders it.
+void RenderFrame(benchmark::State& state) {
+    CImageWnd* wnd = Window();
+    PrepareWindow(state, wnd);
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        wnd->Render();
+        const auto end = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        times.push_back(seconds);
+    }
+    Report(state, times, wnd);
+}
+
+void LineCases(benchmark::internal::Benchmark* b) {
+    for (int zoom : {0, 100, 400}) {
+        for (int lines : {200, 1000, 1100, 2000})
+            b->Args({zoom, lines, kMiddle});
+        b->Args({zoom, 20000, kSheet});
+        b->Args({zoom, 20000, kCluster});
+    }
 }
 
 BENCHMARK(PointerMove)
-    ->Arg(0)
-    ->Arg(100)
-    ->Arg(400)
+    ->Apply(LineCases)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->MinTime(0.5);
+BENCHMARK(RenderFrame)
+    ->Apply(LineCases)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
 
 }  // namespace
 

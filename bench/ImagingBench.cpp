@@ -1,10 +1,15 @@
 // Load and Draw of the imaging library on the inputs people measure on: an
 // A0 sheet scanned at 400 dpi (bilevel G4), a large colour photo (JPEG), a
-// grey scan (LZW TIFF) and a 24-bit BMP. Each Load runs in a fresh process,
-// next to Qt's plain decode of the same file, so that peak memory is that
-// process's own.
+// grey scan (LZW TIFF, 64 rows a strip) and a 24-bit BMP. Each Load runs in a
+// fresh process, next to Qt's plain decode of the same file, so that peak
+// memory is that process's own; LoadRatio takes the two in turns. Draw
+// renders a 1920 × 1080 view: at fixed zooms, over every step of the wheel's
+// ladder (DrawLadder) and over views that show the image's edges (PanSweep);
+// the goal of each view is a median of at most 2 ms. Run under taskset to
+// measure one core.
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <tiffio.h>
@@ -12,6 +17,7 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -105,6 +111,16 @@ struct Input {
     void (*make)(const std::string&, int, int);
     double compactBytesPerPixel;
 };
+
+// The zooms every Draw benchmark takes: the pyramid's own levels and enlarged
+// views, and two zooms between levels.
+constexpr double kDrawZooms[] = {0.05, 0.25, 1.0, 4.0, 256.0, 0.3, 0.7};
+
+int CpusOfProcess() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+}
 
 const Input kInputs[] = {
     {"a0_g4", "a0_400dpi_g4.tif", kA0Width, kA0Height, WriteSheetG4, 1.0 / 8},
@@ -221,6 +237,38 @@ void LoadBench(benchmark::State& state, const Input* in, std::string what) {
     state.counters["peak_goal_MiB"] = (in->compactBytesPerPixel < 1 ? 4 : 1.4) * compactMb + 64;
 }
 
+// Load against Qt's plain decode of the same file, each in a fresh process,
+// taken in turns five times so that the machine's load falls on both alike:
+// the median of the ratios (goal: at most 1.3 on one core, 1.1 on all).
+void LoadRatioBench(benchmark::State& state, const Input* in) {
+    std::vector<double> ratios, ours, qt;
+    for (auto _ : state) {
+        for (int round = 0; round < 5; ++round) {
+            double s[2] = {0, 0};
+            for (int k = 0; k < 2; ++k) {
+                long peakKb = 0, baseKb = 0;
+                unsigned long long kept = 0;
+                if (!RunChild(k == 0 ? "qt" : "ours", PathOf(*in), s[k], peakKb, baseKb, kept)) {
+                    state.SkipWithError("load failed");
+                    return;
+                }
+            }
+            qt.push_back(s[0]), ours.push_back(s[1]), ratios.push_back(s[1] / s[0]);
+        }
+        std::sort(ours.begin(), ours.end());
+        state.SetIterationTime(ours[ours.size() / 2]);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["ratio"] = median(ratios);
+    state.counters["ratio_worst"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["ours_ms"] = median(ours) * 1e3;
+    state.counters["qt_ms"] = median(qt) * 1e3;
+    state.counters["cpus"] = static_cast<double>(CpusOfProcess());
+}
+
 // A small hostile file (tests/imaging/HostileFiles.h), loaded in a fresh
 // process: the goal is at most 1 GiB and 5 seconds for each, refused or not.
 void HostileBench(benchmark::State& state, const HostileFile* file) {
@@ -261,16 +309,128 @@ const CImage& Loaded(const Input& in) {
     return *image;
 }
 
-// The rectangles of a 1920 × 1080 view centred on the image at this zoom, as
-// the window computes them.
-void ViewRects(int W, int H, double z, RECT& dst, RECT& src) {
-    const double vw = 1920, vh = 1080, ox = vw / 2, oy = vh / 2;
+constexpr int kViewWidth = 1920;
+constexpr int kViewHeight = 1080;
+
+// The rectangles of a 1920 × 1080 view at this zoom, with the image's centre
+// offset by (offX, offY) image pixels from the view's centre, as the window
+// computes them; false when the image lies outside the view.
+bool ViewRects(int W, int H, double z, double offX, double offY, RECT& dst, RECT& src) {
+    const double vw = kViewWidth, vh = kViewHeight;
+    const double ox = vw / 2 + offX * z, oy = vh / 2 + offY * z;
     const double sw = static_cast<int>(W * z), sh = static_cast<int>(H * z);
     const double l = std::max(0.0, ox - sw / 2), t = std::max(0.0, oy - sh / 2);
     const double r = std::min(vw, ox + sw / 2), b = std::min(vh, oy + sh / 2);
+    if (l >= vw || t >= vh || ox + sw / 2 < 0 || oy + sh / 2 < 0)
+        return false;
     dst = RECT{int(l), int(t), int(r), int(b)};
     src = RECT{int((l - ox) / z + W * 0.5), int((t - oy) / z + H * 0.5),
                int((r - ox) / z + W * 0.5), int((b - oy) / z + H * 0.5)};
+    return true;
+}
+
+void ViewRects(int W, int H, double z, RECT& dst, RECT& src) {
+    ViewRects(W, H, z, 0, 0, dst, src);
+}
+
+// A frame of the view to draw into.
+struct ViewFrame {
+    std::vector<std::uint32_t> pixels =
+        std::vector<std::uint32_t>(kViewWidth * kViewHeight, 0xFF000000u);
+    PixelBuffer buffer{pixels.data(), kViewWidth, kViewHeight, kViewWidth * 4};
+};
+
+// The median time of `draws` Draws of one view, in milliseconds.
+double MedianDrawMs(const CImage& image, ViewFrame& frame, const RECT& dst, const RECT& src,
+                    int draws) {
+    std::vector<double> ms;
+    image.DrawToBuffer(frame.buffer, dst, src);  // warms the caches as a held view would
+    for (int i = 0; i < draws; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        image.DrawToBuffer(frame.buffer, dst, src);
+        benchmark::DoNotOptimize(frame.pixels.data());
+        benchmark::ClobberMemory();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// Per-view medians summed up against the goal of 2 ms a Draw.
+struct ViewTally {
+    int views = 0;
+    int over = 0;
+    double worstMs = 0;
+    double worstAt = 0;  // what the caller says the worst view was (a zoom, a position)
+
+    void Add(double ms, double at) {
+        ++views;
+        over += ms > 2.0;
+        if (ms > worstMs)
+            worstMs = ms, worstAt = at;
+    }
+    void Report(benchmark::State& state, const char* atName) const {
+        state.counters["views"] = views;
+        state.counters["over_2ms"] = over;
+        state.counters["worst_ms"] = worstMs;
+        state.counters[atName] = worstAt;
+    }
+};
+
+// Every step of the wheel's ladder, zoom 0.01 × 1.1^k up to 256, centred:
+// the median Draw of each step, how many are above the 2 ms goal and the worst.
+void LadderBench(benchmark::State& state, const Input* in) {
+    const CImage& image = Loaded(*in);
+    if (!image.m_bHasImage) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    ViewFrame frame;
+    ViewTally tally;
+    for (auto _ : state) {
+        tally = ViewTally();
+        for (double z = 0.01;; z = std::min(256.0, z * 1.1)) {
+            RECT dst, src;
+            if (ViewRects(image.m_nWidth, image.m_nHeight, z, 0, 0, dst, src))
+                tally.Add(MedianDrawMs(image, frame, dst, src, 9), z);
+            if (z == 256.0)
+                break;
+        }
+    }
+    tally.Report(state, "worst_zoom");
+}
+
+// At one zoom, the view over 5 × 5 positions (the view's centre on the
+// image's edges, quarters and middle, so that edges and corners come into the
+// view and the source rectangle is cut short), then a drag of 30 steps of
+// (23, 17) client pixels that starts with the top-left corner at the view's
+// centre. The worst median Draw; worst_at is the position, 0 to 24, or 100 +
+// the step of the drag.
+void PanSweepBench(benchmark::State& state, const Input* in, double zoom) {
+    const CImage& image = Loaded(*in);
+    if (!image.m_bHasImage) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    const int W = image.m_nWidth, H = image.m_nHeight;
+    ViewFrame frame;
+    ViewTally tally;
+    auto measure = [&](double offX, double offY, double at) {
+        RECT dst, src;
+        if (ViewRects(W, H, zoom, offX, offY, dst, src))
+            tally.Add(MedianDrawMs(image, frame, dst, src, 7), at);
+    };
+    for (auto _ : state) {
+        tally = ViewTally();
+        for (int j = 0; j < 5; ++j)
+            for (int i = 0; i < 5; ++i)
+                measure(W * (0.5 - i * 0.25), H * (0.5 - j * 0.25), 5 * j + i);
+        for (int step = 0; step < 30; ++step)
+            measure(W * 0.5 - step * 23 / zoom, H * 0.5 - step * 17 / zoom, 100 + step);
+    }
+    tally.Report(state, "worst_at");
 }
 
 void DrawBench(benchmark::State& state, const Input* in, double zoom) {
@@ -309,7 +469,23 @@ int main(int argc, char** argv) {
                 ->UseManualTime()
                 ->Iterations(3)
                 ->Unit(benchmark::kMillisecond);
-        for (double zoom : {0.05, 0.25, 1.0, 4.0, 256.0, 0.3, 0.7})
+        benchmark::RegisterBenchmark((std::string("LoadRatio/") + in.name).c_str(), LoadRatioBench,
+                                     &in)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("DrawLadder/") + in.name).c_str(), LadderBench,
+                                     &in)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        for (double zoom : kDrawZooms)
+            benchmark::RegisterBenchmark(
+                (std::string("PanSweep/") + in.name + "/zoom:" + std::to_string(zoom).substr(0, 5))
+                    .c_str(),
+                PanSweepBench, &in, zoom)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        for (double zoom : kDrawZooms)
             benchmark::RegisterBenchmark(
                 (std::string("Draw/") + in.name + "/zoom:" + std::to_string(zoom).substr(0, 5))
                     .c_str(),

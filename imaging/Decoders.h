@@ -19,6 +19,12 @@ enum class FileFormat { Unknown, Tiff, Bmp, Jpeg };
 FileFormat SniffFormat(const unsigned char* head, std::size_t length);
 
 LoadError DecodeJpeg(const CImageFile& file, const CLoadLimits& limits, CImageData& out);
+// A JPEG at 1 / 2^kJpegPreviewShift of its size, for a first look: level 0
+// of out is of that shift, and out's width and height are the image's.
+constexpr int kJpegPreviewShift = 3;
+LoadError DecodeJpegPreview(const CImageFile& file, const CLoadLimits& limits, CImageData& out);
+// The size a JPEG's header declares; false when it cannot be read.
+bool ReadJpegSize(const CImageFile& file, std::uint64_t& width, std::uint64_t& height);
 // TIFF and BMP, through Qt's readers.
 LoadError DecodeTiff(const CImageFile& file, const CLoadLimits& limits, CImageData& out);
 LoadError DecodeBmp(const CImageFile& file, const CLoadLimits& limits, CImageData& out);
@@ -27,6 +33,11 @@ LoadError DecodeBmp(const CImageFile& file, const CLoadLimits& limits, CImageDat
 // TIFF reader gives up.
 LoadError DecodeTiffAsColour(const CImageFile& file, const CTiffLayout& layout,
                              const CLoadLimits& limits, CImageData& out);
+
+// An 8-bit grey TIFF of many strips (CTiffLayout::HasParallelGreyStrips),
+// its strips decoded on several threads.
+LoadError DecodeTiffStrips(const CImageFile& file, const CTiffLayout& layout,
+                           const CLoadLimits& limits, CImageData& out);
 
 // Bytes of a compact level: rows padded to 4 bytes; saturates instead of overflowing.
 std::uint64_t CompactBytes(std::uint64_t width, std::uint64_t height, int bitsPerPixel);

@@ -1,8 +1,10 @@
 #pragma once
 // The drawing core: stretches a rectangle of image pixels onto a rectangle of
-// a pixel buffer. Shrinking averages the pixels each destination pixel covers
-// (from the pyramid level just finer than the destination); enlarging shows
-// each image pixel as a sharp block.
+// a pixel buffer. Shrinking reads one pyramid level, the coarsest whose pixels
+// are no larger than a destination pixel (for colour, the one nearest a
+// destination pixel in size), and each destination pixel is the box of 2 × 2
+// of its pixels from the one under its top-left corner; enlarging shows each
+// image pixel as a sharp block.
 
 #include "imaging/ImageData.h"
 #include "platform/PixelBuffer.h"

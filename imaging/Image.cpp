@@ -4,7 +4,8 @@
 #include <climits>
 #include <map>
 #include <mutex>
-#include <thread>
+
+#include <sched.h>
 
 #include "imaging/Decoders.h"
 #include "imaging/DrawCore.h"
@@ -49,12 +50,20 @@ LoadError Decode(const CImageFile& file, CImageData& data) {
                                                      : DecodeBmp(file, limits, data);
     if (e != LoadError::None)
         return e;
-    const int threads =
-        static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
-    return BuildPyramid(data, threads) ? LoadError::None : LoadError::OutOfMemory;
+    return BuildPyramid(data, LoadThreads()) ? LoadError::None : LoadError::OutOfMemory;
 }
 
 }  // namespace
+
+int LoadThreads() {
+    // The machine's count overstates what a process confined to fewer CPUs
+    // (taskset, a container's cpuset) may use; threads beyond that only
+    // take turns. Past eight the sweeps are bound by memory, not by CPUs.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int cpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    return std::clamp(cpus, 1, kMaxLoadThreads);
+}
 
 FileFormat SniffFormat(const unsigned char* h, std::size_t n) {
     if (n >= 4 && ((h[0] == 'I' && h[1] == 'I' && (h[2] == 42 || h[2] == 43) && h[3] == 0) ||
@@ -125,11 +134,51 @@ int CImage::Load(const char* path, const CLoadOption& /*option*/) {
     m_lastError = error;
     if (error != LoadError::None)
         return 0;
-    m_data = data;
-    m_nWidth = data->Full().width;
-    m_nHeight = data->Full().height;
-    m_bHasImage = true;
+    Take(data);
     return 1;
+}
+
+namespace {
+
+bool IsLargeJpeg(const CImageFile& file) {
+    unsigned char head[4] = {};
+    std::uint64_t width = 0, height = 0;
+    return SniffFormat(head, file.ReadAt(0, head, sizeof head)) == FileFormat::Jpeg &&
+           ReadJpegSize(file, width, height) && width * height > CImage::kPreviewPixels;
+}
+
+}  // namespace
+
+bool CImage::HasPreview(const char* path) {
+    // The preview's decode reads the whole file as the full decode does: it
+    // gains time only beside the full decode, on a CPU of its own.
+    CImageFile file;
+    return LoadThreads() > 1 && file.Open(path) == LoadError::None && IsLargeJpeg(file);
+}
+
+int CImage::LoadPreview(const char* path) {
+    CImageFile file;
+    if (file.Open(path) != LoadError::None || !IsLargeJpeg(file))
+        return 0;
+    auto preview = std::make_shared<CImageData>();
+    const CLoadLimits limits(CMemoryBound::BytesForLoad(), file.Size());
+    if (DecodeJpegPreview(file, limits, *preview) != LoadError::None ||
+        !BuildPyramid(*preview, LoadThreads()))
+        return 0;
+    m_lastError = LoadError::None;
+    Take(preview);
+    return 1;
+}
+
+bool CImage::IsPreview() const {
+    return m_data && m_data->Full().shift > 0;
+}
+
+void CImage::Take(const std::shared_ptr<const CImageData>& data) {
+    m_data = data;
+    m_nWidth = data->Width();
+    m_nHeight = data->Height();
+    m_bHasImage = true;
 }
 
 bool CImage::GetInfo(CImageInfo& info) const {

@@ -24,6 +24,21 @@ public:
     // held before and GetLastErrorText says why.
     int Load(const char* path, const CLoadOption& option);
 
+    // Images above this many pixels are worth a preview first.
+    static constexpr unsigned long long kPreviewPixels = 50'000'000;
+    // For a JPEG above kPreviewPixels: decodes it at an eighth of its size,
+    // which takes a fraction of the time, as a preview that has the image's
+    // size and resolution and draws as the image would, only coarser; nothing
+    // may be measured on it (IsPreview). Nonzero when it did; 0 for any other
+    // file, or one whose preview fails, and the object is left as it was:
+    // Load decodes it then, and tells why it fails.
+    int LoadPreview(const char* path);
+    bool IsPreview() const;
+    // Whether a window should show this file's preview while its full decode
+    // runs on another thread: a JPEG above kPreviewPixels, where the process
+    // may run on more than one CPU.
+    static bool HasPreview(const char* path);
+
     // Resolution in dots per inch; false (info unchanged) without an image.
     bool GetInfo(CImageInfo& info) const;
 
@@ -47,6 +62,8 @@ public:
     bool m_bHasImage = false;
 
 private:
+    void Take(const std::shared_ptr<const CImageData>& data);
+
     std::shared_ptr<const CImageData> m_data;
     LoadError m_lastError = LoadError::None;
 };

@@ -16,6 +16,9 @@
 #include <jpeglib.h>
 
 #include "imaging/Decoders.h"
+#include "imaging/MappedFile.h"
+#include "imaging/PixelMemory.h"
+#include "imaging/Prefault.h"
 #include "imaging/Pyramid.h"
 #include "imaging/Resolution.h"
 
@@ -64,7 +67,7 @@ struct ExifSegment {
 
 unsigned NextByte(j_decompress_ptr cinfo) {
     jpeg_source_mgr* src = cinfo->src;
-    // The file source never suspends: at the end it supplies an end marker.
+    // The memory source never suspends: at the end it supplies an end marker.
     if (src->bytes_in_buffer == 0)
         src->fill_input_buffer(cinfo);
     --src->bytes_in_buffer;
@@ -102,19 +105,18 @@ void OnJpegMessage(j_common_ptr cinfo, int level) {
     }
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // The steps that can longjmp hold no C++ objects with destructors.
 bool ReadHeader(j_decompress_ptr cinfo, JpegErrors& errors, jpeg_progress_mgr* progress,
-                std::FILE* file) {
+                const CMappedFile& file) {
     if (setjmp(errors.jump))
         return false;
     // Creating clears every field but the error handler and the client data.
     jpeg_create_decompress(cinfo);
     cinfo->progress = progress;
-    jpeg_stdio_src(cinfo, file);
+    // From the mapped bytes: libjpeg-turbo's fast Huffman decoding runs only
+    // while a whole block's worth of data is buffered, which a file stream's
+    // small buffer often is not.
+    jpeg_mem_src(cinfo, file.Bytes(), static_cast<unsigned long>(file.Size()));
     jpeg_set_marker_processor(cinfo, JPEG_APP0 + 1, KeepFirstExif);
     return jpeg_read_header(cinfo, TRUE) == JPEG_HEADER_OK;
 }
@@ -149,22 +151,35 @@ void CmykRowToRgb(const JSAMPLE* in, std::uint32_t* out, int width, bool inverte
     }
 }
 
-bool DecodeRows(j_decompress_ptr cinfo, JpegErrors& errors, std::uint8_t* pixels,
-                std::ptrdiff_t stride, JSAMPLE* cmykRow) {
+// Where the rows go: the kept pixels, and the pyramid's first level, whose
+// rows are halved from each two rows decoded while those are in the cache.
+struct RowTargets {
+    const CPixelLevel* full;
+    std::uint8_t* pixels;
+    const CPixelLevel* halved;  // null: none made here
+    std::uint8_t* halvedPixels;
+    JSAMPLE* cmykRow;  // null unless the file is CMYK
+};
+
+bool DecodeRows(j_decompress_ptr cinfo, JpegErrors& errors, const RowTargets& to) {
     if (setjmp(errors.jump))
         return false;
     jpeg_start_decompress(cinfo);
     bool inverted = cinfo->saw_Adobe_marker;
+    const std::ptrdiff_t stride = to.full->stride;
     while (cinfo->output_scanline < cinfo->output_height) {
-        std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(cinfo->output_scanline) * stride;
-        JSAMPROW target = cmykRow ? cmykRow : row;
+        const int y = static_cast<int>(cinfo->output_scanline);
+        std::uint8_t* row = to.pixels + static_cast<std::ptrdiff_t>(y) * stride;
+        JSAMPROW target = to.cmykRow ? to.cmykRow : row;
         if (jpeg_read_scanlines(cinfo, &target, 1) != 1)
             return false;
-        if (cmykRow)
-            CmykRowToRgb(cmykRow, reinterpret_cast<std::uint32_t*>(row),
+        if (to.cmykRow)
+            CmykRowToRgb(to.cmykRow, reinterpret_cast<std::uint32_t*>(row),
                          static_cast<int>(cinfo->output_width), inverted);
         if (errors.incomplete)
             return false;
+        if (to.halved && (y % 2 == 1 || y + 1 == to.full->height))
+            HalveRows(*to.full, *to.halved, to.halvedPixels, y / 2, y / 2 + 1);
     }
     // No jpeg_finish_decompress: every row is in, and a file that lacks only
     // its end marker is whole.
@@ -241,26 +256,54 @@ LoadError HeaderError(const Decompressor& d) {
     return LoadError::Damaged;
 }
 
-}  // namespace
+// Asks for the output at 1 / 2^shift of the image's size. A preview wants it
+// soon, not smooth: the fastest inverse DCT, no smoothed upsampling.
+bool ScaleOutput(j_decompress_ptr cinfo, JpegErrors& errors, int shift) {
+    if (setjmp(errors.jump))
+        return false;
+    cinfo->scale_num = 1;
+    cinfo->scale_denom = 1u << shift;
+    cinfo->dct_method = JDCT_IFAST;
+    cinfo->do_fancy_upsampling = FALSE;
+    jpeg_calc_output_dimensions(cinfo);
+    return true;
+}
 
-LoadError DecodeJpeg(const CImageFile& file, const CLoadLimits& limits, CImageData& out) {
-    std::unique_ptr<std::FILE, FileCloser> stream(file.OpenStream());
-    if (!stream)
-        return LoadError::CannotOpen;
+// Decodes the file in full (reduceShift 0) or at 1 / 2^reduceShift of its
+// size, through libjpeg's scaled inverse DCT, as a level of that shift.
+LoadError DecodeJpegAt(const CImageFile& file, const CLoadLimits& limits, int reduceShift,
+                       CImageData& out) {
+    const CMappedFile mapped(file);
+    if (!mapped.Bytes())
+        return file.Size() == 0 ? LoadError::Damaged : LoadError::CannotOpen;
     Decompressor d;
-    if (!ReadHeader(&d.cinfo, d.errors, &d.progress, stream.get()))
+    if (!ReadHeader(&d.cinfo, d.errors, &d.progress, mapped))
         return HeaderError(d);
     PixelKind kind = PixelKind::Colour;
     if (!ChooseOutput(&d.cinfo, kind))
         return LoadError::Unsupported;
-    const std::uint64_t width = d.cinfo.image_width, height = d.cinfo.image_height;
-    const int bpp = kind == PixelKind::Grey ? 8 : 32;
-    if (width == 0 || height == 0)
+    if (d.cinfo.image_width == 0 || d.cinfo.image_height == 0)
         return LoadError::Damaged;
+    // A preview is kept while the full image decodes beside it: the bound
+    // counts both.
+    const std::uint64_t alongside =
+        reduceShift == 0
+            ? 0
+            : CLoadLimits::PeakBytes(CompactBytes(d.cinfo.image_width, d.cinfo.image_height,
+                                                  kind == PixelKind::Grey ? 8 : 32),
+                                     AddBytes(ScratchBytes(&d.cinfo), file.Size()), 0,
+                                     PyramidBytes(d.cinfo.image_width, d.cinfo.image_height, kind));
+    if (reduceShift > 0 && !ScaleOutput(&d.cinfo, d.errors, reduceShift))
+        return HeaderError(d);
+    // libjpeg works out the output's size only when asked (or when it starts).
+    const std::uint64_t width = reduceShift > 0 ? d.cinfo.output_width : d.cinfo.image_width;
+    const std::uint64_t height = reduceShift > 0 ? d.cinfo.output_height : d.cinfo.image_height;
+    const int bpp = kind == PixelKind::Grey ? 8 : 32;
     const std::uint64_t bytes = CompactBytes(width, height, bpp);
-    const std::uint64_t scratch = ScratchBytes(&d.cinfo);
-    const LoadError e =
-        limits.Admit(CLoadLimits::PeakBytes(bytes, scratch, 0, PyramidBytes(width, height, kind)));
+    // The mapping's pages count as the decoder's own while it runs.
+    const std::uint64_t scratch = AddBytes(ScratchBytes(&d.cinfo), file.Size());
+    const LoadError e = limits.Admit(AddBytes(
+        alongside, CLoadLimits::PeakBytes(bytes, scratch, 0, PyramidBytes(width, height, kind))));
     if (e != LoadError::None)
         return e;
     // What we counted for libjpeg, and no more: beyond it, it fails instead
@@ -269,25 +312,63 @@ LoadError DecodeJpeg(const CImageFile& file, const CLoadLimits& limits, CImageDa
         static_cast<long>(std::max<std::uint64_t>(1, limits.MostAdmitted() - bytes));
 
     const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(bytes / height);
-    std::shared_ptr<std::uint8_t> pixels(new (std::nothrow) std::uint8_t[bytes],
-                                         std::default_delete<std::uint8_t[]>());
+    std::shared_ptr<std::uint8_t> pixels = AllocatePixels(bytes);
     std::unique_ptr<JSAMPLE[]> cmyk;
     if (d.cinfo.out_color_space == JCS_CMYK)
         cmyk.reset(new (std::nothrow) JSAMPLE[width * 4]);
     if (!pixels || (d.cinfo.out_color_space == JCS_CMYK && !cmyk))
         return LoadError::OutOfMemory;
-    if (!DecodeRows(&d.cinfo, d.errors, pixels.get(), stride, cmyk.get()))
-        return DecodeError(d);
-
     CPixelLevel level;
     level.kind = kind;
     level.width = static_cast<int>(width);
     level.height = static_cast<int>(height);
     level.stride = stride;
     level.bits = pixels.get();
+    level.shift = reduceShift;
+    // On one CPU the first level is halved from the rows while they are in
+    // the cache; with more, the pyramid's threads halve it faster afterwards,
+    // and the others get the pages of the buffer ready ahead of the decoder.
+    const int threads = LoadThreads();
+    CPixelLevel halved;
+    std::shared_ptr<std::uint8_t> halvedPixels;
+    const bool halving =
+        threads == 1 && (width > 1 || height > 1) && NewHalvedLevel(level, halved, halvedPixels);
+    const RowTargets targets{&level, pixels.get(), halving ? &halved : nullptr, halvedPixels.get(),
+                             cmyk.get()};
+    {
+        const CPrefault prefault(pixels.get(), bytes, threads - 1);
+        if (!DecodeRows(&d.cinfo, d.errors, targets))
+            return DecodeError(d);
+    }
+
     out.levels.assign(1, level);
     out.owners.assign(1, pixels);
+    if (halving) {
+        out.levels.push_back(halved);
+        out.owners.push_back(halvedPixels);
+    }
+    out.width = static_cast<int>(d.cinfo.image_width);
+    out.height = static_cast<int>(d.cinfo.image_height);
     out.format = "jpeg";
     JfifOrExifDpi(&d.cinfo, d.exif, out);
     return LoadError::None;
+}
+
+}  // namespace
+
+LoadError DecodeJpeg(const CImageFile& file, const CLoadLimits& limits, CImageData& out) {
+    return DecodeJpegAt(file, limits, 0, out);
+}
+
+LoadError DecodeJpegPreview(const CImageFile& file, const CLoadLimits& limits, CImageData& out) {
+    return DecodeJpegAt(file, limits, kJpegPreviewShift, out);
+}
+
+bool ReadJpegSize(const CImageFile& file, std::uint64_t& width, std::uint64_t& height) {
+    const CMappedFile mapped(file);
+    Decompressor d;
+    if (!mapped.Bytes() || !ReadHeader(&d.cinfo, d.errors, &d.progress, mapped))
+        return false;
+    width = d.cinfo.image_width, height = d.cinfo.image_height;
+    return true;
 }

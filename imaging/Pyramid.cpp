@@ -1,11 +1,14 @@
 #include "imaging/Pyramid.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <thread>
 
 #include "imaging/LoadLimits.h"
+#include "imaging/PixelMemory.h"
 
 namespace {
 
@@ -56,11 +59,44 @@ void QuarterSources(int q, int extent, int at[4]) {
     at[3] = std::min(2 * b + 1, extent - 1);
 }
 
+// Sixteen bytes of each of four bit rows, from byte k, as the greys of the
+// 32 blocks of 4 × 4 bits they hold: the set bits of each half byte, summed
+// over the rows, then grey = (ink0 × (16 − n) + ink1 × n + 8) ÷ 16 as the
+// table has it.
+void QuarterBits16(const std::uint8_t* const rows[4], int k, const std::uint8_t ink[2],
+                   std::uint8_t* out) {
+    const __m128i m55 = _mm_set1_epi8(0x55), m33 = _mm_set1_epi8(0x33), m0f = _mm_set1_epi8(0x0F);
+    __m128i first = _mm_setzero_si128(), second = _mm_setzero_si128();
+    for (int r = 0; r < 4; ++r) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[r] + k));
+        __m128i c = _mm_sub_epi8(x, _mm_and_si128(_mm_srli_epi16(x, 1), m55));
+        c = _mm_add_epi8(_mm_and_si128(c, m33), _mm_and_si128(_mm_srli_epi16(c, 2), m33));
+        first = _mm_add_epi8(first, _mm_and_si128(_mm_srli_epi16(c, 4), m0f));  // high half: left
+        second = _mm_add_epi8(second, _mm_and_si128(c, m0f));
+    }
+    const __m128i zero = _mm_setzero_si128(), eight = _mm_set1_epi16(8);
+    const __m128i base = _mm_set1_epi16(static_cast<short>(ink[0] * 16));
+    const __m128i step = _mm_set1_epi16(static_cast<short>(ink[1] - ink[0]));
+    auto greys = [&](__m128i counts) {
+        auto grey8 = [&](__m128i n16) {
+            return _mm_srli_epi16(
+                _mm_add_epi16(_mm_add_epi16(base, _mm_mullo_epi16(n16, step)), eight), 4);
+        };
+        return _mm_packus_epi16(grey8(_mm_unpacklo_epi8(counts, zero)),
+                                grey8(_mm_unpackhi_epi8(counts, zero)));
+    };
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), greys(_mm_unpacklo_epi8(first, second)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), greys(_mm_unpackhi_epi8(first, second)));
+}
+
 void QuarterBitsRow(const CPixelLevel& in, const GreyOfBlocks& table,
                     const std::uint8_t* const rows[4], std::uint8_t* out, int outWidth) {
     // A whole byte holds the columns of two output pixels.
     const int wholeBytes = in.width / 8;
-    for (int k = 0; k < wholeBytes; ++k) {
+    int k = 0;
+    for (; k + 16 <= wholeBytes; k += 16)
+        QuarterBits16(rows, k, in.ink, out + 2 * k);
+    for (; k < wholeBytes; ++k) {
         const unsigned n = table.nibbles[rows[0][k]] + table.nibbles[rows[1][k]] +
                            table.nibbles[rows[2][k]] + table.nibbles[rows[3][k]];
         out[2 * k] = table.grey[n & 0xFF];
@@ -80,7 +116,22 @@ void QuarterBitsRow(const CPixelLevel& in, const GreyOfBlocks& table,
 void HalveGreyRow(const CPixelLevel& in, const std::uint8_t* a, const std::uint8_t* b,
                   std::uint8_t* out, int outWidth) {
     const int pairs = in.width / 2;
-    for (int x = 0; x < pairs; ++x)
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF), two = _mm_set1_epi16(2);
+    // Sixteen pairs at a time: each 16-bit lane holds a pair, its first byte low.
+    auto sums = [&](const std::uint8_t* pa, const std::uint8_t* pb) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb));
+        const __m128i s =
+            _mm_add_epi16(_mm_add_epi16(_mm_and_si128(x, lowBytes), _mm_srli_epi16(x, 8)),
+                          _mm_add_epi16(_mm_and_si128(y, lowBytes), _mm_srli_epi16(y, 8)));
+        return _mm_srli_epi16(_mm_add_epi16(s, two), 2);
+    };
+    int x = 0;
+    for (; x + 16 <= pairs; x += 16)
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + x),
+            _mm_packus_epi16(sums(a + 2 * x, b + 2 * x), sums(a + 2 * x + 16, b + 2 * x + 16)));
+    for (; x < pairs; ++x)
         out[x] =
             static_cast<std::uint8_t>((a[2 * x] + a[2 * x + 1] + b[2 * x] + b[2 * x + 1] + 2) >> 2);
     if (outWidth > pairs) {
@@ -104,7 +155,23 @@ void HalveColourRow(const CPixelLevel& in, const std::uint8_t* a8, const std::ui
     auto b = reinterpret_cast<const std::uint32_t*>(b8);
     auto out = reinterpret_cast<std::uint32_t*>(out8);
     const int pairs = in.width / 2;
-    for (int x = 0; x < pairs; ++x)
+    const __m128i two = _mm_set1_epi16(2);
+    // Two pairs at a time: the channels of four pixels as 16-bit lanes.
+    auto average = [&](int x) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 2 * x));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 2 * x));
+        const __m128i low = _mm_add_epi16(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero));
+        const __m128i high = _mm_add_epi16(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero));
+        const __m128i sum =
+            _mm_add_epi16(_mm_unpacklo_epi64(low, high), _mm_unpackhi_epi64(low, high));
+        return _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
+    };
+    int x = 0;
+    for (; x + 4 <= pairs; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_packus_epi16(average(x), average(x + 2)));
+    for (; x < pairs; ++x)
         out[x] = Average4(a[2 * x], a[2 * x + 1], b[2 * x], b[2 * x + 1]);
     if (outWidth > pairs) {
         int last = in.width - 1;
@@ -124,7 +191,7 @@ bool NewLevel(const CPixelLevel& in, int shifts, PixelKind kind, CPixelLevel& ou
         out.width = HalvedExtent(out.width), out.height = HalvedExtent(out.height);
     out.stride = kind == PixelKind::Colour ? std::ptrdiff_t(out.width) * 4 : out.width;
     const std::size_t bytes = static_cast<std::size_t>(out.stride) * out.height;
-    pixels.reset(new (std::nothrow) std::uint8_t[bytes], std::default_delete<std::uint8_t[]>());
+    pixels = AllocatePixels(bytes);
     out.bits = pixels.get();
     return pixels != nullptr;
 }
@@ -154,19 +221,10 @@ bool AppendHalvedLevel(CImageData& data, int threads) {
     const CPixelLevel in = data.levels.back();
     CPixelLevel out;
     std::shared_ptr<std::uint8_t> pixels;
-    if (!NewLevel(in, 1, in.kind, out, pixels))
+    if (!NewHalvedLevel(in, out, pixels))
         return false;
-    ParallelRows(out.height, threads, [&](int begin, int end) {
-        for (int y = begin; y < end; ++y) {
-            const std::uint8_t* a = in.Row(2 * y);
-            const std::uint8_t* b = in.Row(std::min(2 * y + 1, in.height - 1));
-            std::uint8_t* row = pixels.get() + y * out.stride;
-            if (in.kind == PixelKind::Grey)
-                HalveGreyRow(in, a, b, row, out.width);
-            else
-                HalveColourRow(in, a, b, row, out.width);
-        }
-    });
+    ParallelRows(out.height, threads,
+                 [&](int begin, int end) { HalveRows(in, out, pixels.get(), begin, end); });
     data.levels.push_back(out);
     data.owners.push_back(std::move(pixels));
     return true;
@@ -177,6 +235,24 @@ bool IsSmallest(const CPixelLevel& level) {
 }
 
 }  // namespace
+
+bool NewHalvedLevel(const CPixelLevel& in, CPixelLevel& out,
+                    std::shared_ptr<std::uint8_t>& pixels) {
+    return NewLevel(in, 1, in.kind, out, pixels);
+}
+
+void HalveRows(const CPixelLevel& in, const CPixelLevel& out, std::uint8_t* pixels, int begin,
+               int end) {
+    for (int y = begin; y < end; ++y) {
+        const std::uint8_t* a = in.Row(2 * y);
+        const std::uint8_t* b = in.Row(std::min(2 * y + 1, in.height - 1));
+        std::uint8_t* row = pixels + y * out.stride;
+        if (in.kind == PixelKind::Grey)
+            HalveGreyRow(in, a, b, row, out.width);
+        else
+            HalveColourRow(in, a, b, row, out.width);
+    }
+}
 
 bool BuildPyramid(CImageData& data, int threads) {
     const CPixelLevel& full = data.Full();

@@ -304,15 +304,21 @@ LoadError DecodeTiff(const CImageFile& file, const CLoadLimits& limits, CImageDa
     LoadError e = layout.Read(file, limits);
     if (e != LoadError::None)
         return e;
-    bool readFailed = false;
-    e = DecodeWithQt(file, "tiff",
-                     QtScratch{layout.RowReaderScratch(), layout.ChunkReaderScratch()}, limits, out,
-                     readFailed);
-    if (readFailed) {
-        // Qt's TIFF reader handles common layouts only; libtiff's general
-        // reader takes the rest (partial tiles, planar 16-bit, old JPEG, ...).
-        const LoadError fallback = DecodeTiffAsColour(file, layout, limits, out);
-        e = fallback == LoadError::Unsupported ? e : fallback;
+    // A strip that does not decode whole is refused, as a JPEG cut short is,
+    // where Qt's reader would show what libtiff made of it.
+    if (layout.HasParallelGreyStrips()) {
+        e = DecodeTiffStrips(file, layout, limits, out);
+    } else {
+        bool readFailed = false;
+        e = DecodeWithQt(file, "tiff",
+                         QtScratch{layout.RowReaderScratch(), layout.ChunkReaderScratch()}, limits,
+                         out, readFailed);
+        if (readFailed) {
+            // Qt's TIFF reader handles common layouts only; libtiff's general
+            // reader takes the rest (partial tiles, planar 16-bit, old JPEG, ...).
+            const LoadError fallback = DecodeTiffAsColour(file, layout, limits, out);
+            e = fallback == LoadError::Unsupported ? e : fallback;
+        }
     }
     if (e == LoadError::None)
         SettleDpi(layout.StatedDpi(out.dpiX, out.dpiY), CImageInfo::Source::TiffTags, out);

@@ -4,6 +4,7 @@
 // kept to itself: a failure reaches the user as our own sentence.
 
 #include <cstdarg>
+#include <cstdint>
 
 #include "imaging/ImageFile.h"
 #include "imaging/LoadError.h"
@@ -15,6 +16,9 @@ class CTiffHandle {
 public:
     // mode as TIFFOpen's, starting with "r".
     CTiffHandle(const CImageFile& file, const CLoadLimits& limits, const char* mode);
+    // The same over the bytes of a file mapped into memory, which libtiff
+    // reads as its own mapping: several handles may decode one file at once.
+    CTiffHandle(const std::uint8_t* bytes, std::uint64_t size, const CLoadLimits& limits);
     ~CTiffHandle();
     CTiffHandle(const CTiffHandle&) = delete;
     CTiffHandle& operator=(const CTiffHandle&) = delete;
@@ -28,6 +32,15 @@ public:
 private:
     static int OnError(tiff*, void* self, const char*, const char* format, va_list);
 
+    struct Memory {
+        const std::uint8_t* bytes = nullptr;
+        std::uint64_t size = 0;
+        std::uint64_t at = 0;
+    };
+    static std::intptr_t ReadMemory(void* self, void* buffer, std::intptr_t length);
+    static std::uint64_t SeekMemory(void* self, std::uint64_t offset, int whence);
+
     tiff* m_tif = nullptr;
     bool m_refusedAllocation = false;
+    Memory m_memory;
 };

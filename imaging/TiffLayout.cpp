@@ -26,6 +26,20 @@ std::uint64_t CodecRowBytes(std::uint32_t width) {
     return MultiplyBytes(width, 16);
 }
 
+// Samples as Qt's reader takes them: unsigned, rows in the order stored.
+bool IsUnsigned(TIFF* tif) {
+    std::uint16_t format = SAMPLEFORMAT_UINT;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
+    return format == SAMPLEFORMAT_UINT;
+}
+
+bool IsLzwOrDeflate(TIFF* tif) {
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    return compression == COMPRESSION_LZW || compression == COMPRESSION_ADOBE_DEFLATE ||
+           compression == COMPRESSION_DEFLATE;
+}
+
 }  // namespace
 
 LoadError CTiffLayout::Read(const CImageFile& file, const CLoadLimits& limits) {
@@ -75,6 +89,12 @@ LoadError CTiffLayout::ReadTags(TIFF* tif, std::uint64_t fileBytes) {
     m_chunkReaderScratch = AddBytes(lists, MultiplyBytes(chunkBytes, planes));
     m_rowReaderScratch = tiled ? m_chunkReaderScratch : lists;
     m_statesDpi = ReadTiffDpi(tif, m_dpiX, m_dpiY);
+    m_strips = tiled ? 0 : chunks;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &m_rowsPerStrip);
+    m_parallelGreyStrips = !tiled && samples == 1 && bits == 8 &&
+                           photometric == PHOTOMETRIC_MINISBLACK && IsUnsigned(tif) &&
+                           IsLzwOrDeflate(tif) && chunks >= kMinParallelStrips &&
+                           m_rowsPerStrip > 0 && m_rowsPerStrip < m_height;
     return LoadError::None;
 }
 

@@ -33,6 +33,12 @@ public:
     std::uint64_t ChunkReaderScratch() const { return m_chunkReaderScratch; }
     // Kept bytes per pixel at the least (bilevel 1, grey 8, else 32) as bits.
     int LeastKeptBits() const { return m_leastKeptBits; }
+    // 8-bit grey, 0 black, in at least kMinParallelStrips strips of LZW or
+    // Deflate: strips that decode apart, each on a thread of its own.
+    static constexpr std::uint64_t kMinParallelStrips = 8;
+    bool HasParallelGreyStrips() const { return m_parallelGreyStrips; }
+    std::uint32_t RowsPerStrip() const { return m_rowsPerStrip; }
+    std::uint64_t Strips() const { return m_strips; }
     // Resolution from the tags; false when they state none.
     bool StatedDpi(int& dpiX, int& dpiY) const;
 
@@ -44,5 +50,8 @@ private:
     std::uint64_t m_chunkReaderScratch = 0;
     int m_leastKeptBits = 32;
     bool m_statesDpi = false;
+    bool m_parallelGreyStrips = false;
+    std::uint32_t m_rowsPerStrip = 0;
+    std::uint64_t m_strips = 0;
     int m_dpiX = 72, m_dpiY = 72;
 };

@@ -29,6 +29,9 @@ struct DialogItemTemplate {
     DWORD exStyle = 0;
 };
 
+// The font that dialog templates name unless they name another.
+constexpr const char kDefaultDialogFont[] = "ＭＳ Ｐゴシック";
+
 struct DialogTemplate {
     UINT id = 0;
     DWORD style = 0;
@@ -39,7 +42,7 @@ struct DialogTemplate {
     int cx = 0;
     int cy = 0;
     const char* caption = "";
-    const char* fontName = "ＭＳ Ｐゴシック";
+    const char* fontName = kDefaultDialogFont;
     int pointSize = 9;
     UINT menuId = 0;
     std::vector<DialogItemTemplate> items;  // in tab order

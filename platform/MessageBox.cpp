@@ -21,6 +21,11 @@ MessageBoxHandler& CurrentHandler() {
     return handler;
 }
 
+CString& AppCaption() {
+    static CString caption;
+    return caption;
+}
+
 }  // namespace
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
@@ -33,6 +38,10 @@ int MessageBoxWithCaption(const CString& text, const CString& caption, UINT type
     return handler ? handler(request) : DefaultAnswer(request);
 }
 
+void SetMessageBoxCaption(const CString& caption) {
+    AppCaption() = caption;
+}
+
 int AfxMessageBox(const CString& text, UINT type) {
-    return MessageBoxWithCaption(text, "Mensora Viewer", type);
+    return MessageBoxWithCaption(text, AppCaption(), type);
 }

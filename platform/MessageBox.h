@@ -39,5 +39,8 @@ using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
 // standard error and answers the first button (IDOK, IDYES).
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
+// The caption of AfxMessageBox's boxes: the application's name, which the
+// program sets at start (empty until then).
+void SetMessageBoxCaption(const CString& caption);
 int AfxMessageBox(const CString& text, UINT type = MB_OK);
 int MessageBoxWithCaption(const CString& text, const CString& caption, UINT type);

@@ -1,7 +1,8 @@
 #pragma once
 // The subcommands of cldtool. Each takes the arguments after its own name,
 // writes its result to standard output and its errors to standard error,
-// and returns the exit status: 0 on success, 1 on any failure.
+// and returns the exit status: 0 on success, 1 on any failure (cldtool itself
+// answers a wrong command line or a bad setting with 2).
 
 #include <string>
 #include <vector>

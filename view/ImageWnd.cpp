@@ -3,6 +3,7 @@
 
 #include "view/ImageWnd.h"
 
+#include "imaging/BackgroundLoad.h"
 #include "model/ToolBarText.h"
 #include "platform/ClientDC.h"
 #include "platform/Icon.h"
@@ -44,6 +45,7 @@ CImageWnd::CImageWnd(UINT nIDTemplate, const CString& imagePath, const CString& 
 // and the loupe as members. The frame bitmap must not outlive its selection
 // in the memory context.
 CImageWnd::~CImageWnd() {
+    m_pFullLoad.reset();  // waits for a full decode still running
     m_memDC.DeleteDC();
 }
 
@@ -88,7 +90,8 @@ bool CImageWnd::LoadImage(const CString& path, const CString& title) {
     if (!m_bNoStatusBar)
         CreateStatusBar();
     m_pImage = std::make_unique<CImage>();
-    if (!m_pImage->Load(path, CLoadOption())) {
+    const bool preview = LoadPreviewFirst(path);
+    if (!preview && !m_pImage->Load(path, CLoadOption())) {
         m_strLoadError = m_pImage->GetLastErrorText();
         return false;
     }

@@ -25,6 +25,7 @@
 #include "platform/Types.h"
 #include "res/Resource.h"
 
+class CBackgroundLoad;
 class CCommentDlg;
 class CDataExchange;
 class CGridSettingsDlg;
@@ -167,6 +168,11 @@ public:
     CPoint GetGridOriginScreen() const { return m_ptGridOriginScreen; }  // client pixels
     // True from loading until the first activation has reported the image.
     bool IsFirstActivationPending() const { return m_bFirstActivation; }
+    // False while the window shows a large image's preview: nothing may be
+    // measured, selected or placed on it until the full image is there.
+    bool IsMeasurable() const {
+        return m_pImage && m_pImage->m_bHasImage && !m_pImage->IsPreview();
+    }
 
     // ---- message handlers ----------------------------------------------------
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -243,6 +249,9 @@ private:
     // The frame bitmap selected into m_memDC, reused while the view keeps its size.
     std::unique_ptr<CBitmap> m_pFrame;
     CString m_strLoadError;
+    // The full decode of an image whose preview shows; null otherwise.
+    std::unique_ptr<CBackgroundLoad> m_pFullLoad;
+    int m_nReportedFrames = 0;  // for MENSORA_REPORT_FRAMES: 1 the preview's, 2 the full image's
     // Set by Dispose: the destruction that follows is the table's own close.
     bool m_bDisposing = false;
 
@@ -252,6 +261,12 @@ private:
     void FillRecord(const CString& path, const CString& title);
     // Asks the table to close this window's image (it may delete this object).
     void CloseThroughTable();
+    // A large image: its preview now, the full image from a worker thread.
+    bool LoadPreviewFirst(const CString& path);
+    void OnFullImageLoaded(std::unique_ptr<CImage> full);
+    // With MENSORA_REPORT_FRAMES set, the moment the frame of the preview and
+    // of the full image have been painted, on standard error.
+    void ReportPaintedFrame();
 
     // Rendering.
     void UpdateOrigin();                       // client pixels of the image centre

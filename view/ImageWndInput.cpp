@@ -272,7 +272,9 @@ void CImageWnd::ShowLoupe() {
     double ix = 0.0;
     double iy = 0.0;
     ImagePointAt(CPoint(cursor.x, cursor.y), ix, iy);
-    if (ix <= 0.0 || iy <= 0.0) {
+    // Over a preview the loupe would magnify a scaled picture and decode the
+    // image a second time: it waits for the full image.
+    if (ix <= 0.0 || iy <= 0.0 || !IsMeasurable()) {
         DeleteLoupe();
         return;
     }
@@ -342,13 +344,18 @@ void CImageWnd::OnMouseMove(UINT nFlags, CPoint point) {
         }
         m_ptLastDown = point;
     }
-    if (!m_bNoStatusBar && m_wndStatusBar.GetSafeHwnd()) {
+    // Over a preview the pane keeps saying that measuring must wait.
+    if (!m_bNoStatusBar && m_wndStatusBar.GetSafeHwnd() && IsMeasurable()) {
         m_wndStatusBar.SetPaneText(
             0, CString::Formatted("座標：X=%d Y=%d", static_cast<int>(ix), static_cast<int>(iy)));
     }
     Invalidate(FALSE);
     if (!m_bNoStatusBar) {
-        Render();
+        // While measuring, a move changes only what the paint draws over the
+        // frame (the rubber band and its length), unless a ruler follows the
+        // pointer: the frame, with every line and label, stays as it is.
+        if (selecting || m_bAddingRuler)
+            Render();
         UpdateWindow();
     }
     if (m_bShowGrid && m_bGridMoving && (ix != 0.0 || iy != 0.0)) {
@@ -371,7 +378,8 @@ void CImageWnd::OnLButtonDown(UINT nFlags, CPoint point) {
         m_bGridMoving = false;
     }
     IImageWndHost* host = GetHost();
-    const bool selecting = host && !host->IsMeasureMode();
+    // A preview can be panned, not picked from.
+    const bool selecting = host && !host->IsMeasureMode() && IsMeasurable();
     if (selecting)
         SelectAt(point);
     m_ptLastDown = point;
@@ -382,7 +390,7 @@ void CImageWnd::OnLButtonDown(UINT nFlags, CPoint point) {
         // The new ruler selection shows at the next rendering.
         m_pRecord->SelectRulersAt(cx, cy, m_dZoom, m_dOriginX, m_dOriginY);
     }
-    if (m_bAddingRuler)
+    if (m_bAddingRuler && IsMeasurable())
         PlaceRuler(point);
     SetCapture();
     CDialog::OnLButtonDown(nFlags, point);
@@ -424,7 +432,7 @@ void CImageWnd::PlaceRuler(CPoint point) {
 void CImageWnd::OnLButtonUp(UINT nFlags, CPoint point) {
     ReleaseCapture();
     m_bPanning = false;
-    if (!m_pImage || !m_pImage->m_bHasImage)
+    if (!IsMeasurable())
         return;
     IImageWndHost* host = GetHost();
     // The press must have been over the image too, not only the release.

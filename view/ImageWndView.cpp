@@ -269,6 +269,7 @@ void CImageWnd::OnPaint() {
     if (m_memDC.GetSafeHdc())
         dc.BitBlt(0, 0, m_rcView.Width(), m_rcView.Height(), &m_memDC, 0, 0, SRCCOPY);
     DrawMeasurementInProgress(&dc);
+    ReportPaintedFrame();
 }
 
 void CImageWnd::OnSize(UINT nType, int cx, int cy) {

@@ -47,9 +47,11 @@ void CMeasurementSet::DrawLines(CDC* pDC, const C2DCoordinate& translation, doub
                                 double ky) const {
     if (m_nLabelMode == kLabelModeHidden)
         return;
-    // At high zooms most lines lie beyond the frame; what cannot show there
-    // is not drawn at all.
+    // At high zooms most lines lie beyond the frame, and at low zooms a
+    // drawing's thousands of lines crowd into it: what cannot show on the
+    // frame is not drawn, not even given a pen or a label text.
     const CRect surface = SurfaceOf(pDC);
+    const int labelHeight = pDC->GetTextExtent(CString("0")).cy;
     for (const auto& entry : m_lines) {
         const CDistanceLine& line = entry.second;
         C2DLineSegment segment;
@@ -58,26 +60,39 @@ void CMeasurementSet::DrawLines(CDC* pDC, const C2DCoordinate& translation, doub
         C2DCoordinate a;
         C2DCoordinate b;
         segment.GetEndPoints(a, b);
-
-        CPen pen(PS_SOLID, 1, line.IsSelected() ? m_crSelectedLine : m_crLine);
-        CPen* previous = pDC->SelectObject(&pen);
         CPoint pa;
         CPoint pb;
         ToClient(a, pa, translation, kx, ky);
         ToClient(b, pb, translation, kx, ky);
-        for (const CPoint& p : {pa, pb})
-            if (Touches(surface, p.x - kLineMarkerSize, p.y - 2 * kLineMarkerSize,
-                        p.x + kLineMarkerSize, p.y))
-                DrawEndMarker(pDC, p.x, p.y, kLineMarkerSize);
-        if (Touches(surface, std::min(pa.x, pb.x), std::min(pa.y, pb.y), std::max(pa.x, pb.x),
-                    std::max(pa.y, pb.y))) {
+        auto markerShows = [&](const CPoint& p) {
+            return Touches(surface, p.x - kLineMarkerSize, p.y - 2 * kLineMarkerSize,
+                           p.x + kLineMarkerSize, p.y);
+        };
+        const bool markerA = markerShows(pa), markerB = markerShows(pb);
+        const bool segmentShows = Touches(surface, std::min(pa.x, pb.x), std::min(pa.y, pb.y),
+                                          std::max(pa.x, pb.x), std::max(pa.y, pb.y));
+        // A label grows right and down from its corner at pb.
+        const bool labelled = m_nLabelMode == kLabelModeAll || line.IsSelected();
+        const bool labelMayShow = labelled && pb.x < surface.right && pb.y < surface.bottom &&
+                                  pb.y + labelHeight > surface.top;
+        if (!markerA && !markerB && !segmentShows && !labelMayShow)
+            continue;
+
+        CPen pen(PS_SOLID, 1, line.IsSelected() ? m_crSelectedLine : m_crLine);
+        CPen* previous = pDC->SelectObject(&pen);
+        if (markerA)
+            DrawEndMarker(pDC, pa.x, pa.y, kLineMarkerSize);
+        if (markerB)
+            DrawEndMarker(pDC, pb.x, pb.y, kLineMarkerSize);
+        if (segmentShows) {
             pDC->MoveTo(pa);
             pDC->LineTo(pb);
         }
-        // A label grows right and down from its corner.
-        const bool labelShows = pb.x < surface.right && pb.y < surface.bottom;
-        if ((m_nLabelMode == kLabelModeAll || line.IsSelected()) && labelShows)
-            pDC->TextOut(pb.x, pb.y, FormatLength(length));
+        if (labelMayShow) {
+            const CString label = FormatLength(length);
+            if (pb.x >= surface.left || pb.x + pDC->GetTextExtent(label).cx > surface.left)
+                pDC->TextOut(pb.x, pb.y, label);
+        }
         pDC->SelectObject(previous);
     }
 }

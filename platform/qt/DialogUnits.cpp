@@ -13,7 +13,7 @@ namespace platform_qt {
 QFont DialogFont(const char* name, int pointSize) {
     // The proportional Japanese dialog font is rendered with its metric twin.
     const char* family = name ? name : "";
-    if (std::strcmp(family, "ＭＳ Ｐゴシック") == 0 || std::strcmp(family, "MS PGothic") == 0) {
+    if (std::strcmp(family, kDefaultDialogFont) == 0 || std::strcmp(family, "MS PGothic") == 0) {
         family = "IPAPGothic";
     } else if (std::strcmp(family, "ＭＳ ゴシック") == 0 || std::strcmp(family, "MS Gothic") == 0) {
         family = "IPAGothic";

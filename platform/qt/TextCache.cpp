@@ -1,5 +1,6 @@
 #include "platform/qt/TextCache.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/qt/PlatformState.h"
@@ -18,16 +19,28 @@ std::string CellKey(const std::string& utf8, QRgb text, QRgb bk) {
     return key;
 }
 
-bool AllPixelsOutsideAre(const QImage& image, const QRect& inside, QRgb rgb) {
-    for (int y = 0; y < image.height(); ++y) {
+// Whether every pixel of the image outside `inside` is rgb: the rows above
+// and below it, then the columns left and right of it.
+bool MarginIs(const QImage& image, const QRect& inside, QRgb rgb) {
+    auto span = [&](int y, int x0, int x1) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (!inside.contains(x, y) && row[x] != rgb) {
-                return false;
-            }
-        }
+        return std::all_of(row + x0, row + x1, [rgb](QRgb p) { return p == rgb; });
+    };
+    for (int y = 0; y < image.height(); ++y) {
+        const bool beside = y >= inside.top() && y <= inside.bottom();
+        if (!beside && !span(y, 0, image.width()))
+            return false;
+        if (beside && !(span(y, 0, inside.left()) && span(y, inside.right() + 1, image.width())))
+            return false;
     }
     return true;
+}
+
+// The colour whose every channel lies farthest from the text's: any trace of
+// a glyph on it changes it.
+QRgb FarthestFrom(QRgb text) {
+    auto far = [](int c) { return c < 128 ? 255 : 0; };
+    return qRgb(far(qRed(text)), far(qGreen(text)), far(qBlue(text)));
 }
 
 }  // namespace
@@ -41,8 +54,9 @@ TextCache& TextCache::Shared() {
         QFont font(QStringLiteral("IPAPGothic"));
         font.setPixelSize(12);
         font.setStyleHint(QFont::SansSerif);
-        // A frame shows a few hundred labels; each cell is a few kilobytes.
-        cache = std::make_unique<TextCache>(font, 1024);
+        // A frame shows a few hundred labels, a drawing's full view some
+        // thousands; each cell is a few kilobytes.
+        cache = std::make_unique<TextCache>(font, 4096, 16u << 20);
     }
     return *cache;
 }
@@ -71,8 +85,8 @@ void TextCache::DrawInPlace(QPainter& p, int x, int y, const QString& text, int 
     p.drawText(x, y + m_metrics.ascent(), text);
 }
 
-// Renders the cell inside a margin twice, on a black and on a white margin:
-// a glyph that reaches outside the cell shows in one of the two margins.
+// Renders the cell inside a margin of the colour farthest from the text's:
+// a glyph that reaches outside the cell shows in the margin.
 QImage TextCache::RenderCell(const QString& text, int width, QRgb textColour, QRgb bk) const {
     const int margin = m_metrics.height();
     const QRect cell(margin, margin, width, m_metrics.height());
@@ -80,15 +94,14 @@ QImage TextCache::RenderCell(const QString& text, int width, QRgb textColour, QR
     if (canvas.isNull()) {
         return QImage();
     }
-    for (QRgb around : {qRgb(0, 0, 0), qRgb(255, 255, 255)}) {
-        canvas.fill(around);
-        {
-            QPainter p(&canvas);
-            DrawInPlace(p, margin, margin, text, width, textColour, &bk);
-        }
-        if (!AllPixelsOutsideAre(canvas, cell, around)) {
-            return QImage();
-        }
+    const QRgb around = FarthestFrom(textColour);
+    canvas.fill(around);
+    {
+        QPainter p(&canvas);
+        DrawInPlace(p, margin, margin, text, width, textColour, &bk);
+    }
+    if (!MarginIs(canvas, cell, around)) {
+        return QImage();
     }
     return canvas.copy(cell);
 }

@@ -86,6 +86,18 @@ TEST_F(ImageWndOverlays, LinesLeavingOrCrossingTheViewAreDrawnInside) {
     EXPECT_EQ(Frame(*m_wnd, 499, 180), kRed);
 }
 
+TEST_F(ImageWndOverlays, LabelsReachingInFromTheLeftOrTopShowTheirPart) {
+    Open(1000, 500, 254, 254, 500, 400);
+    // At zoom 1, centred: image (x, y) at client (x - 250, y - 50).
+    AddLine({300, 100}, {230, 45});  // its label's corner at (-20, -5)
+    View(1.0);
+    int white = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 30; ++x)
+            white += Frame(*m_wnd, x, y) == kWhite;
+    EXPECT_GT(white, 60) << "the label's cell, clipped at the view's corner";
+}
+
 TEST_F(ImageWndOverlays, LabelModesAndSelection) {
     Open(1000, 500, 254, 254, 500, 400);  // fitted at 0.5: image (x, y) at (x / 2, 75 + y / 2)
     AddLine({100, 100}, {300, 100});      // client (50, 125) to (150, 125)
@@ -165,6 +177,23 @@ TEST_F(ImageWndOverlays, MeasurementInProgressFollowsThePointer) {
     harness::MouseMove(hwnd, CPoint(250, 330));
     EXPECT_TRUE(shows(kBlack, 149, 225, 152, 230));
     EXPECT_FALSE(shows(kWhite, 265, 330, 280, 340));
+}
+
+TEST_F(ImageWndOverlays, AMoveWhileMeasuringKeepsTheFrameUnlessARulerFollows) {
+    Open(1000, 500, 254, 254, 500, 400);  // fitted at 0.5, the image from y = 75
+    ASSERT_TRUE(Set().AddPoint(C2DVector(100, 100)));
+    const HWND hwnd = m_wnd->GetSafeHwnd();
+    const COLORREF mark = RGB(1, 2, 3);
+    m_wnd->GetFrameDC().SetPixel(10, 100, mark);
+    harness::MouseMove(hwnd, CPoint(250, 125));
+    EXPECT_EQ(Frame(*m_wnd, 10, 100), mark) << "the frame stays";
+    EXPECT_EQ(harness::WindowPixel(hwnd, 150, 125), kBlack) << "the rubber band follows";
+    EXPECT_EQ(harness::WindowPixel(hwnd, 10, 100), mark) << "the screen shows the frame kept";
+    // A ruler at the pointer is part of the frame: the move renders it anew.
+    m_wnd->ToggleAddingRuler();
+    m_wnd->GetFrameDC().SetPixel(10, 100, mark);
+    harness::MouseMove(hwnd, CPoint(260, 130));
+    EXPECT_EQ(Frame(*m_wnd, 10, 100), kGrey);
 }
 
 TEST_F(ImageWndOverlays, RulerTicksAndLabel) {
