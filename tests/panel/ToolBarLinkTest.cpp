@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,11 @@ struct SelectCase {
     LPARAM position;
     const char* current;
 };
+
+void PrintTo(const SelectCase& c, std::ostream* os) {
+    *os << "command " << LOWORD(c.wParam) << " code " << HIWORD(c.wParam) << " position "
+        << c.position;
+}
 
 class SelectImageTest : public ToolBarLinkTest, public testing::WithParamInterface<SelectCase> {};
 
