@@ -1,6 +1,6 @@
-// The application object's start-up: the command line, COM and the
-// registration switches, then the panel's modal run; the process ends when
-// the panel does.
+// The application object's start-up: the command line, the single-instance
+// check, COM and the registration switches, then the panel's modal run; the
+// process ends when the panel does.
 
 #include "app/ViewerApp.h"
 
@@ -10,8 +10,10 @@
 #include "app/RegistrationSwitch.h"
 #include "app/SplashWnd.h"
 #include "panel/ControlPanelDlg.h"
+#include "panel/ToolBarLink.h"
 #include "platform/CommandLineInfo.h"
 #include "platform/CustomResources.h"
+#include "platform/Mutex.h"
 #include "platform/System.h"
 #include "platform/WinApp.h"
 #include "platform/XdgBaseDirs.h"
@@ -54,9 +56,18 @@ BOOL CViewerApp::InitInstance() {
     // no class of it can serve: it ends at once instead.
     if (info.m_bRunEmbedded || info.m_bRunAutomated)
         return FALSE;
+    // Before the registration switches: while an instance runs, a switch
+    // registers nothing.
+    if (!ClaimSingleInstance()) {
+        ForwardToRunningInstance();
+        return FALSE;
+    }
     CSplashWnd::EnableSplashScreen(info.m_bShowSplash);
     if (!InitComServer())
         return FALSE;
+    // The platform's dialogs host no ActiveX controls and draw their
+    // controls in three dimensions already: the framework's switches for
+    // both have nothing to turn on here.
     AfxLoadToolkitTranslations(kLanguage);
     CSplashWnd::ShowSplashScreen(nullptr);
     // The wait lets the splash be painted, which needs the window system's
@@ -71,6 +82,22 @@ BOOL CViewerApp::InitInstance() {
     m_pMainWnd = nullptr;
     // The panel's run was the whole program: no message loop follows.
     return FALSE;
+}
+
+// A second copy would put its windows over the first one's and write the
+// same settings file. A name that cannot be created leaves this instance
+// running as the only one.
+bool CViewerApp::ClaimSingleInstance() {
+    m_hInstanceMutex = CreateMutex(nullptr, FALSE, res::LoadString(res::IDS_PRODUCT_NAME));
+    return !m_hInstanceMutex || GetLastError() != ERROR_ALREADY_EXISTS;
+}
+
+// The running panel may still be starting and not be found: nothing is
+// sent then. Its answer waits for the tool-bar it may start.
+void CViewerApp::ForwardToRunningInstance() {
+    const HWND panel = FindWindow(nullptr, res::LoadString(res::IDS_PRODUCT_NAME));
+    if (CWnd* wnd = CWnd::FromHandle(panel))
+        wnd->SendMessage(WM_COMMAND, toolbar::kActivateRequest, 0);
 }
 
 BOOL CViewerApp::PreTranslateMessage(MSG* pMsg) {
@@ -144,6 +171,11 @@ int CViewerApp::ExitInstance() {
     if (m_bComStarted) {
         m_module.RevokeClassObjects();
         StopComServer();
+    }
+    // The name is held for the whole run; it goes as the process ends.
+    if (m_hInstanceMutex) {
+        CloseHandle(m_hInstanceMutex);
+        m_hInstanceMutex = nullptr;
     }
     const int code = CWinApp::ExitInstance();
     return code != 0 ? code : m_nExitCode;

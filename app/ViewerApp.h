@@ -1,12 +1,14 @@
 #pragma once
-// CViewerApp: the application object. It starts COM with the viewer's COM
-// server module, handles the registration switches, runs the control panel
-// modally for the whole run and hands it a project file named on the command
-// line.
+// CViewerApp: the application object. It refuses a second instance, which
+// hands its request to the running one instead, starts COM with the viewer's
+// COM server module, handles the registration switches, runs the control
+// panel modally for the whole run and hands it a project file named on the
+// command line.
 
 #include <vector>
 
 #include "platform/ComModule.h"
+#include "platform/KernelObjects.h"
 #include "platform/String.h"
 #include "platform/WinApp.h"
 
@@ -40,6 +42,10 @@ public:
     const CComModule& GetComModule() const { return m_module; }
 
 private:
+    // False when another instance holds the single-instance name.
+    bool ClaimSingleInstance();
+    // Command 45000 to the running panel, found by its caption.
+    void ForwardToRunningInstance();
     // Applies script 109 and the desktop integration; a failure is told on
     // the standard error and makes the exit code 1.
     void Register(bool bRegister);
@@ -49,4 +55,6 @@ private:
 
     CComModule m_module;
     int m_nExitCode = 0;
+    // Marks the running instance while it is held.
+    HANDLE m_hInstanceMutex = nullptr;
 };

@@ -49,10 +49,13 @@ bool IsDown(int vk) {
 }  // namespace
 
 CControlPanelDlg::CControlPanelDlg(CWnd* pParent)
-    : CTrayDialog(kTemplateId, pParent), m_hIcon(LoadIcon(res::IDR_MAINFRAME)) {
+    : CTrayDialog(kTemplateId, pParent),
+      m_hIcon(LoadIcon(res::IDR_MAINFRAME)),
+      m_strToolBarProgram(GetProgramFolder() + toolbar::kProgramName) {
     m_pImageTable = std::make_unique<CImageTable>(*this, m_windowFactory);
     MapCommands();
     MapViewCommands();
+    MapToolBarCommands();
 }
 
 // The table goes first: its windows are owned by the panel's window.
@@ -160,6 +163,8 @@ BOOL CControlPanelDlg::OnInitDialog() {
     SetButtonBitmaps();
     m_bMeasureMode = false;
     LoadSettingsFile();
+    // Starts and connects the tool-bar, or closes one left from an earlier run.
+    ToggleToolBar(false);
     NotifyUnitLabels();
     // Handled once the initialisation is over: the tray base hides the panel
     // behind its icon, or keeps it on screen where the desktop has no
@@ -302,7 +307,7 @@ void CControlPanelDlg::OnDestroy() {
         m_pImageTable.reset();
     }
     SaveSettingsFile();
-    SendToolBarCommand(toolbar::kClose, reinterpret_cast<LPARAM>(GetSafeHwnd()));
+    SendToolBarPanelCommand(toolbar::kClose);
 }
 
 // ---- settings file ------------------------------------------------------------------------

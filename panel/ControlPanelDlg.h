@@ -35,6 +35,9 @@ public:
     ~CControlPanelDlg() override;
 
     // ---- virtual operations of the dialog class --------------------------
+    // The tool-bar's image choice (40010 with code 9) carries a position in
+    // lParam, which must not pass for a control's window.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void DoDataExchange(CDataExchange* pDX) override;
     // Enter and Esc do nothing in the panel; the menu's key labels (Ctrl+N,
     // Ctrl+O, Ctrl+S, Ctrl+A) work in the panel and in every image window.
@@ -50,10 +53,15 @@ public:
     HCURSOR OnQueryDragIcon() override;
     // The close box and Alt+F4: the save questions, then the panel ends.
     void OnClose() override;
+    // Both tell the tool-bar where the panel is now.
+    void OnMove(int x, int y) override;
+    void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) override;
 
     // ---- the notification area ------------------------------------------------
     // Shows the panel and every image window again, once the icon is gone.
     void OnTrayRestore(CPoint pt) override;
+    // The tray menu, its ツールバー item marked when the tool-bar runs.
+    void OnTrayMenu(CPoint pt) override;
 
     // ---- notifications from the image windows and the table ----------------
     void AddShownImages(int delta) override;
@@ -86,12 +94,22 @@ public:
     bool IsMeasureButtonPushed() const { return m_btnMeasure.IsPushed(); }
 
     // ---- tool-bar link: each sends only when the tool-bar window exists ------
+    // Starts and connects the tool-bar program when its window is missing;
+    // otherwise, unless keepRunning, tells it to close.
+    void ToggleToolBar(bool keepRunning);
     bool IsToolBarShown() override;
     void SendToolBarText(const CString& text) override;
     void NotifyMeasureMode() override;
     void NotifyGridShown() override;
     void NotifyRulersShown() override;
     void NotifyUnitLabels();
+    // To the tool-bar found last, not looked up again.
+    void NotifyPanelPosition();
+    // The image at position in key order becomes current; a position that
+    // names none changes nothing.
+    void SelectImageAt(int position);
+    // The tool-bar program to start; the viewer's own folder's by default.
+    void SetToolBarProgram(const CString& path) { m_strToolBarProgram = path; }
 
     // ---- image and project commands -------------------------------------------
     void OnOpenImage();
@@ -139,10 +157,12 @@ private:
     CImageWndFactory m_windowFactory{this};
     CString* m_pStartupProject = nullptr;
     CSettingsFile m_settings;
+    CString m_strToolBarProgram;
 
     // Initialisation.
     void MapCommands();
     void MapViewCommands();
+    void MapToolBarCommands();
     void AddAboutItem();
     void SetUpTrayIcon();
     void CreateStatusBar();
@@ -159,6 +179,20 @@ private:
     // The tool-bar window looked up again and kept in m_hToolBarWnd.
     HWND FindToolBar();
     void SendToolBarCommand(UINT command, LPARAM value);
+    // The tool-bar commands whose value is the panel's own window.
+    void SendToolBarPanelCommand(UINT command);
+    // Starts the program, connects it and tells it the images and states.
+    void StartToolBar();
+    void LaunchToolBarProgram();
+    void SendImageList();
+    // The ツールバー items of the panel's menu and of the tray menu.
+    void CheckToolBarItem(bool checked);
+    void CheckTrayToolBarItem(bool checked);
+    void OnToggleToolBar();
+    // A second instance was started: the tool-bar comes back if it is gone.
+    void OnActivateRequest();
+    // The user closed the tool-bar program.
+    void OnToolBarClosed();
 
     // The project flow once the file is read.
     bool OpenReadProject(const CString& projectPath, const CString& imagePath,

@@ -14,6 +14,8 @@ namespace toolbar {
 
 // The tool-bar program's window has this caption.
 constexpr const char kCaption[] = "ツールバー";
+// The tool-bar program's file, in the viewer's own folder.
+constexpr const char kProgramName[] = "dockpad";
 
 // From the panel to the tool-bar program (WM_COMMAND; lParam as noted).
 constexpr UINT kConnect = 40005;      // lParam: the panel's window
@@ -31,7 +33,7 @@ constexpr UINT kWriteComment = 40002;
 constexpr UINT kSave = 40003;
 constexpr UINT kSaveAs = 40004;
 constexpr UINT kToggleMeasureMode = 40008;
-constexpr UINT kSelectImage = 40010;   // lParam: the image's position in key order
+constexpr UINT kSelectImage = 40010;  // lParam: the image's position in key order
 constexpr UINT kSelectImageCode = 9;  // the notification code that comes with kSelectImage
 constexpr UINT kToggleGrid = 40012;
 constexpr UINT kToggleRulers = 40013;

@@ -22,6 +22,10 @@ void CControlPanelDlg::SendToolBarCommand(UINT command, LPARAM value) {
         toolBar->SendMessage(WM_COMMAND, command, value);
 }
 
+void CControlPanelDlg::SendToolBarPanelCommand(UINT command) {
+    SendToolBarCommand(command, reinterpret_cast<LPARAM>(GetSafeHwnd()));
+}
+
 // The window is looked up without keeping it.
 void CControlPanelDlg::SendToolBarText(const CString& text) {
     CWnd* toolBar = CWnd::FromHandle(FindWindow(nullptr, toolbar::kCaption));
@@ -51,4 +55,14 @@ void CControlPanelDlg::NotifyRulersShown() {
 
 void CControlPanelDlg::NotifyUnitLabels() {
     SendToolBarCommand(toolbar::kUnitLabels, m_template.GetShowUnit() ? 1 : 0);
+}
+
+// Sent on every move and activation, so the window found last serves
+// rather than a look-up each time.
+void CControlPanelDlg::NotifyPanelPosition() {
+    if (!m_hToolBarWnd)
+        return;
+    if (CWnd* toolBar = CWnd::FromHandle(m_hToolBarWnd))
+        toolBar->SendMessage(WM_COMMAND, toolbar::kPanelMoved,
+                             reinterpret_cast<LPARAM>(GetSafeHwnd()));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A fresh home for one test: HOME, XDG_CONFIG_HOME and XDG_DATA_HOME point
 // into a new temporary folder while it lives, so that no test writes into
-// the real user's folders. PATH can be narrowed to a folder of stand-in
-// commands that record how they were called.
+// the real user's folders, and so does XDG_RUNTIME_DIR, so that a viewer the
+// test runs meets no viewer of the user's. PATH can be narrowed to a folder
+// of stand-in commands that record how they were called.
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,14 +15,25 @@
 
 class CUserFolders {
 public:
-    CUserFolders() {
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "PATH"}) {
+    // Inherited keeps the runtime folder of a test program that has one of
+    // its own already and must share it with the programs it starts.
+    enum class Runtime { Own, Inherited };
+
+    explicit CUserFolders(Runtime runtime = Runtime::Own) {
+        for (const char* name :
+             {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "PATH"}) {
             const char* value = std::getenv(name);
             m_saved[name] = value ? std::optional<std::string>(value) : std::nullopt;
         }
         Set("HOME", m_dir / "home");
         Set("XDG_CONFIG_HOME", ConfigHome());
         Set("XDG_DATA_HOME", DataHome());
+        if (runtime == Runtime::Own) {
+            const std::string folder = m_dir / "runtime";
+            std::filesystem::create_directories(folder);
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+            Set("XDG_RUNTIME_DIR", folder);
+        }
     }
     ~CUserFolders() {
         for (const auto& [name, value] : m_saved) {
@@ -52,8 +64,8 @@ public:
         std::filesystem::create_directories(bin);
         for (const char* name : names) {
             const std::string path = bin + "/" + name;
-            WriteBytes(path, "#!/bin/sh\nprintf '%s\\n' \"${0##*/}\" \"$@\" >> '" +
-                                 CommandLog() + "'\n");
+            WriteBytes(path,
+                       "#!/bin/sh\nprintf '%s\\n' \"${0##*/}\" \"$@\" >> '" + CommandLog() + "'\n");
             std::filesystem::permissions(path, std::filesystem::perms::owner_all);
         }
         Set("PATH", bin);

@@ -11,6 +11,7 @@
 #include "platform/Registry.h"
 #include "res/RegistryScripts.h"
 #include "tests/app/UserFolders.h"
+#include "tests/app/StartedProgram.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ std::string Quoted(const std::string& arg) {
 // without a display: nothing these tests start may need one.
 int RunProgram(const std::string& program, const std::vector<std::string>& args,
                const std::string& log) {
-    std::string command = "/usr/bin/env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY " + Quoted(program);
+    std::string command =
+        "/usr/bin/env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY " + Quoted(program);
     for (const std::string& a : args)
         command += " " + Quoted(a);
     command += " >" + Quoted(log) + " 2>&1 </dev/null";
@@ -63,14 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Switches, ServerSwitch,
 // A copy of the viewer in a folder whose name a shell or a launcher could
 // misread.
 std::string PlaceViewerAt(const CTempFolder& dir) {
-    const std::string folder = dir / "my \"odd\" app's $dir";
-    std::filesystem::create_directories(folder);
-    const std::string program = folder + "/mensora-viewer";
-    std::error_code linkError;
-    std::filesystem::create_hard_link(VIEWER_PATH, program, linkError);
-    if (linkError)
-        std::filesystem::copy_file(VIEWER_PATH, program);
-    return program;
+    return PlaceProgram(dir / "my \"odd\" app's $dir", VIEWER_PATH);
 }
 
 TEST(ViewerRegistration, RegServerAndUnregServerFromAPathWithBlanksAndQuotes) {
