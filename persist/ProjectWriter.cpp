@@ -58,6 +58,15 @@ CString MendedComment(const CString& comment) {
     return changed ? mended : comment;
 }
 
+// The reader ends every comment line with CR LF, the last one included: the
+// comment's own closing CR LF is left out here, or each save and read would
+// add an empty line to it.
+CString CommentBody(const CString& comment) {
+    CString body = MendedComment(comment);
+    body.RemoveSuffix("\r\n");
+    return body;
+}
+
 // A block is read back as it was written only when its keyword starts a
 // block and none of its lines ends it or splits into two.
 bool IsWritableBlock(const ProjectBlock& block) {
@@ -95,7 +104,7 @@ bool CProjectWriter::Write(const CString& fileName, const CString& imagePath,
     m_file.WriteString(imagePath + "\n");
     WriteRulers(rulers);
     m_file.WriteString(Keyword(project::kComment));
-    m_file.WriteString(MendedComment(comment) + "\n");
+    m_file.WriteString(CommentBody(comment) + "\n");
     WriteLines(set);
     m_file.WriteString(Keyword(project::kEnd));
     WriteExtensions(extensions);

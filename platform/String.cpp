@@ -187,6 +187,19 @@ CString& CString::TrimRight(const char* chars) {
     return *this;
 }
 
+bool CString::RemoveSuffix(const char* suffix) {
+    const size_t n = std::strlen(suffix);
+    if (m_s.size() < n || m_s.compare(m_s.size() - n, n, suffix) != 0)
+        return false;
+    m_s.erase(m_s.size() - n);
+    if (m_fileBytes && NeverTrailBytes(suffix) && m_fileBytes->size() >= n &&
+        m_fileBytes->compare(m_fileBytes->size() - n, n, suffix) == 0)
+        m_fileBytes->erase(m_fileBytes->size() - n);
+    else
+        m_fileBytes.reset();
+    return true;
+}
+
 CString& CString::MakeLower() {
     std::transform(m_s.begin(), m_s.end(), m_s.begin(), AsciiLower);
     m_fileBytes.reset();

@@ -71,6 +71,10 @@ public:
     int Replace(const char* from, const char* to);
     CString& TrimLeft(const char* chars = " \t\r\n");
     CString& TrimRight(const char* chars = " \t\r\n");
+    // Removes suffix once from the end; false, unchanged, when the text does
+    // not end with it. The bytes a text was read with keep up when the
+    // suffix cannot be part of a multibyte character.
+    bool RemoveSuffix(const char* suffix);
     CString& Trim(const char* chars = " \t\r\n") { return TrimLeft(chars).TrimRight(chars); }
     CString& MakeLower();
     CString& MakeUpper();

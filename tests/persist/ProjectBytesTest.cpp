@@ -16,15 +16,11 @@
 namespace {
 
 // A project with one comment line, as the writer lays it out; the reader
-// gives the comment line followed by CR LF, and the writer adds an LF.
+// gives the comment line followed by CR LF, which the writer leaves out again.
 std::string ProjectBytes(const std::string& path, const std::string& comment) {
     return "/IMAGEPATH\n" + path + "\n/RULERLIST\n/COMMENT\n" + comment +
            "\n/DISTANCEDATA\n/DATA\n1,1.000000,0.000000,0.000000,1.000000,1.000000\n"
            "/OPTION\n0,255,0,0\n1,0,255,255\n/END\n";
-}
-
-std::string CommentAfterOneRead(const std::string& comment) {
-    return comment + "\r\n";
 }
 
 CDistanceLine Line(int id) {
@@ -59,8 +55,7 @@ TEST(ProjectBytes, AProjectReadAndSavedAgainKeepsItsBytes) {
         Project p = ReadProject(dir / "in.cld");
         ASSERT_TRUE(p.ok) << c.name;
         ASSERT_TRUE(WriteProject(dir / "out.cld", p)) << c.name;
-        EXPECT_EQ(ReadBytes(dir / "out.cld"), ProjectBytes(c.path, CommentAfterOneRead(c.comment)))
-            << c.name;
+        EXPECT_EQ(ReadBytes(dir / "out.cld"), ProjectBytes(c.path, c.comment)) << c.name;
     }
 }
 

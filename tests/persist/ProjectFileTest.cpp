@@ -92,14 +92,26 @@ TEST(ProjectFile, RoundTripKeepsEverythingButTheSelection) {
     EXPECT_EQ(p.set.GetNextId(), 8);
 }
 
-TEST(ProjectFile, ACommentEndingInCrLfGrowsByOneLinePerSave) {
-    CTempFolder dir;
-    CString comment = "a\r\n";
-    for (const char* expected : {"a\r\n\r\n", "a\r\n\r\n\r\n"}) {
-        ASSERT_TRUE(WriteProject(dir / "p.cld", "x", CMeasurementSet(), comment, {}));
-        Project p = ReadProject(dir / "p.cld");
-        EXPECT_EQ(p.comment, expected);
-        comment = p.comment;
+// The reader ends every comment line with CR LF; without the writer leaving
+// the closing one out, each save and read would add an empty line.
+TEST(ProjectFile, ACommentKeepsItsLinesOverSavesAndReads) {
+    struct Case {
+        const char* held;
+        const char* afterRead;  // what every later read gives
+    };
+    const Case cases[] = {
+        {"a\r\n", "a\r\n"},        {"a", "a\r\n"},   {"", "\r\n"},
+        {"a\r\n\r\n", "a\r\n\r\n"}, {"a\r\nb", "a\r\nb\r\n"},
+    };
+    for (const Case& c : cases) {
+        CTempFolder dir;
+        CString comment = c.held;
+        for (int save = 0; save < 3; ++save) {
+            ASSERT_TRUE(WriteProject(dir / "p.cld", "x", CMeasurementSet(), comment, {}));
+            Project p = ReadProject(dir / "p.cld");
+            EXPECT_EQ(p.comment, c.afterRead) << "save " << save << " of " << c.held;
+            comment = p.comment;
+        }
     }
 }
 
