@@ -15,10 +15,8 @@ class CImageWnd;
 // Told before each step of a PDF export; false stops it.
 class IExportProgress {
 public:
+    virtual ~IExportProgress() = default;
     virtual bool Advance(int done, int total) = 0;
-
-protected:
-    ~IExportProgress() = default;
 };
 
 enum class ExportResult { Done, Cancelled, Failed };
