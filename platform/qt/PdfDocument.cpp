@@ -32,23 +32,31 @@ QRgb Grey(std::uint8_t g) {
     return qRgb(g, g, g);
 }
 
-// A bilevel raster as a mask whose set bits are the darker ink: PDF paints
-// such a one-bit image in one colour, which keeps it at one bit per pixel.
+// PDF's engine keeps a one-bit image at one bit only with this table, and
+// writes it as a mask that paints its 0 bits in the pen's colour.
+const QList<QRgb> kMaskTable = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+
+// A bilevel raster as such a mask, its 0 bits the darker ink. Where the
+// rows are that already they are wrapped, not copied; the engine only
+// reads them.
 QImage DarkMask(const PdfRaster& r, bool invert) {
-    QImage mask(r.width, r.height, QImage::Format_Mono);
-    if (mask.isNull()) {
-        return mask;
-    }
-    const int bytes = (r.width + 7) / 8;
-    for (int y = 0; y < r.height; ++y) {
-        const std::uint8_t* from = r.bits + y * r.stride;
-        uchar* to = mask.scanLine(y);
-        for (int i = 0; i < bytes; ++i) {
-            to[i] = invert ? static_cast<uchar>(~from[i]) : from[i];
+    QImage mask;
+    if (!invert) {
+        mask = QImage(const_cast<uchar*>(r.bits), r.width, r.height, r.stride, QImage::Format_Mono);
+    } else {
+        mask = QImage(r.width, r.height, QImage::Format_Mono);
+        const int bytes = (r.width + 7) / 8;
+        for (int y = 0; !mask.isNull() && y < r.height; ++y) {
+            const std::uint8_t* from = r.bits + y * r.stride;
+            uchar* to = mask.scanLine(y);
+            for (int i = 0; i < bytes; ++i) {
+                to[i] = static_cast<uchar>(~from[i]);
+            }
         }
     }
-    // PDF's engine writes a one-bit image as a mask only for this table.
-    mask.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    if (!mask.isNull()) {
+        mask.setColorTable(kMaskTable);
+    }
     return mask;
 }
 
@@ -64,7 +72,7 @@ struct CPdfDocument::Impl {
         const bool bitOneIsDark = r.ink[1] < r.ink[0];
         const std::uint8_t dark = bitOneIsDark ? r.ink[1] : r.ink[0];
         const std::uint8_t light = bitOneIsDark ? r.ink[0] : r.ink[1];
-        const QImage mask = DarkMask(r, !bitOneIsDark);
+        const QImage mask = DarkMask(r, bitOneIsDark);
         if (mask.isNull()) {
             return;
         }
