@@ -36,6 +36,10 @@ bool SheetInk(int x, int y, int w, int h) {
     return false;
 }
 
+void WriteSheetG4(const std::string& path, int w, int h) {
+    WriteSheetG4(path, w, h, 400.0);
+}
+
 void WriteSheetG4(const std::string& path, int w, int h, double dpi) {
     TIFF* t = TIFFOpen(path.c_str(), "w");
     if (!t)

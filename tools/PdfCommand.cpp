@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/ImageRecord.h"
+#include "persist/ImageLocator.h"
 #include "persist/ProjectExtensions.h"
 #include "persist/SettingsFile.h"
 #include "platform/WinApp.h"
@@ -127,8 +128,13 @@ int RunPdf(const CommandArgs& args) {
     LoadedProject project;
     if (!project.Load(options.project))
         return 1;
+    // A project whose folder moved finds its image as the viewer does.
+    const ImageLocation location = LocateImage(options.project.c_str(), project.imagePath,
+                                               project.extensions.m_strRelativeImagePath);
+    if (!location.IsFound())
+        return ReportError(project.imagePath.str() + ": the project's image is not found");
     StartHeadlessPlatform();
-    const std::string imagePath = project.imagePath.str();
+    const std::string imagePath = location.m_strPath.str();
     CImageWnd wnd(imagePath.c_str(), FileNameOf(imagePath).c_str(), nullptr, true,
                   options.project.c_str());
     if (!wnd.LoadWithoutWindow(imagePath.c_str(), FileNameOf(imagePath).c_str()))

@@ -423,3 +423,18 @@ TEST(CldtoolPdf, FailuresAreOneLineAndLeaveNoFile) {
         EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
     }
 }
+
+// A project whose stored path no longer leads to its image finds it beside
+// the project file, as the viewer does.
+TEST(CldtoolPdf, FindsTheImageOfAMovedProject) {
+    CTempFolder dir;
+    WritePdfSample(dir);
+    CMeasurementSet set;
+    set.AddLine(1, Line(1, 100, 200, 600, 200, 127.0));
+    const std::string moved = dir / "moved.cld";
+    ASSERT_TRUE(CProjectWriter().Write(moved.c_str(), "/elsewhere/plan.tif", set, "", {}));
+    const std::string out = dir / "moved.pdf";
+    Result r = RunCldtool(dir, {"pdf", moved, out, "--unit", "mm"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(pdftest::PageSize(out, 1), "720 x 360 pts");
+}
