@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kWidth = 19866;  // 841 mm at 600 dpi
+constexpr int kWidth = 19866;   // 841 mm at 600 dpi
 constexpr int kHeight = 28087;  // 1189 mm
 constexpr double kDpi = 600.0;
 

@@ -34,7 +34,8 @@ public:
     explicit CExportProgressDlg(CWnd* parent) : m_pParent(parent) {}
     bool Advance(int done, int total) override {
         if (!m_pDlg)
-            m_pDlg = std::make_unique<CProgressDlg>(kPdfProgressText, kCancelText, total, m_pParent);
+            m_pDlg =
+                std::make_unique<CProgressDlg>(kPdfProgressText, kCancelText, total, m_pParent);
         return m_pDlg->SetProgress(done);
     }
 

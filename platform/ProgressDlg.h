@@ -3,7 +3,9 @@
 // thread in steps. The dialog shows itself only once the task has taken
 // longer than half a second, blocks input to the other windows while it is
 // up, and has a cancel button; each step hands the messages that arrived
-// meanwhile to their windows, so the program keeps painting.
+// meanwhile to their windows, so the program keeps painting. Messages from
+// other programs (the tool-bar's commands) wait until the dialog is gone:
+// they could close or change what the task works on.
 
 #include <memory>
 

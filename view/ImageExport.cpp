@@ -60,8 +60,8 @@ bool WriteImagePage(CImageWnd& wnd, CPdfDocument& doc, IExportProgress* progress
     if (!pixels || w <= 0 || h <= 0)
         return false;
     const C2DVector& dpi = record.GetResolution();
-    if (!doc.BeginPage(w / DpiOr72(dpi.x) * kPointsPerInch, h / DpiOr72(dpi.y) * kPointsPerInch,
-                       w, h))
+    if (!doc.BeginPage(w / DpiOr72(dpi.x) * kPointsPerInch, h / DpiOr72(dpi.y) * kPointsPerInch, w,
+                       h))
         return false;
     int step = 0;
     for (int top = 0; top < pixels->height; top += kExportBandRows) {
@@ -69,7 +69,8 @@ bool WriteImagePage(CImageWnd& wnd, CPdfDocument& doc, IExportProgress* progress
             cancelled = true;
             return false;
         }
-        doc.DrawRaster(0, top, RasterOf(*pixels, top, std::min(kExportBandRows, pixels->height - top)));
+        doc.DrawRaster(0, top,
+                       RasterOf(*pixels, top, std::min(kExportBandRows, pixels->height - top)));
     }
     if (progress && !progress->Advance(step, steps)) {
         cancelled = true;

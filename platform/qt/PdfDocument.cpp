@@ -110,8 +110,7 @@ bool CPdfDocument::Open(const CString& path) {
     return true;
 }
 
-bool CPdfDocument::BeginPage(double widthPt, double heightPt, double unitsWide,
-                             double unitsHigh) {
+bool CPdfDocument::BeginPage(double widthPt, double heightPt, double unitsWide, double unitsHigh) {
     Impl& d = *m_impl;
     if (!d.writer || widthPt <= 0 || heightPt <= 0 || unitsWide <= 0 || unitsHigh <= 0) {
         return false;

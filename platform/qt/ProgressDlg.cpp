@@ -7,6 +7,7 @@
 #include <QProgressDialog>
 
 #include "platform/Wnd.h"
+#include "platform/qt/SocketWatch.h"
 #include "platform/qt/WindowGlue.h"
 
 namespace {
@@ -23,8 +24,7 @@ struct CProgressDlg::Impl {
     std::unique_ptr<QProgressDialog> dialog;
 };
 
-CProgressDlg::CProgressDlg(const CString& text, const CString& cancelText, int total,
-                           CWnd* pParent)
+CProgressDlg::CProgressDlg(const CString& text, const CString& cancelText, int total, CWnd* pParent)
     : m_impl(std::make_unique<Impl>()) {
     QWidget* parent = pParent ? platform_qt::WidgetOf(pParent->GetSafeHwnd()) : nullptr;
     m_impl->dialog = std::make_unique<QProgressDialog>(ToQString(text), ToQString(cancelText), 0,
@@ -37,9 +37,13 @@ CProgressDlg::CProgressDlg(const CString& text, const CString& cancelText, int t
     d.setAutoClose(false);
     d.setAutoReset(false);
     d.setValue(0);
+    platform_qt::HoldSockets();
 }
 
-CProgressDlg::~CProgressDlg() = default;
+CProgressDlg::~CProgressDlg() {
+    m_impl->dialog.reset();
+    platform_qt::ReleaseSockets();
+}
 
 bool CProgressDlg::SetProgress(int done) {
     QProgressDialog& d = *m_impl->dialog;

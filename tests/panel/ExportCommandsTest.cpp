@@ -34,10 +34,10 @@ constexpr UINT kPopup = static_cast<UINT>(-1);
 TEST_F(ExportCommandsTest, TheMenusEndWithTheExports) {
     CMenu panel;
     ASSERT_TRUE(panel.LoadMenu(res::IDR_PANEL_MENU));
-    EXPECT_EQ(ItemIds(*panel.GetSubMenu(0)),
-              (std::vector<UINT>{res::ID_OPEN_PROJECT, res::ID_OPEN_IMAGE, res::ID_SAVE,
-                                 res::ID_SAVE_AS, res::ID_EXIT, 0, res::ID_EXPORT_PDF,
-                                 res::ID_EXPORT_PNG}));
+    EXPECT_EQ(
+        ItemIds(*panel.GetSubMenu(0)),
+        (std::vector<UINT>{res::ID_OPEN_PROJECT, res::ID_OPEN_IMAGE, res::ID_SAVE, res::ID_SAVE_AS,
+                           res::ID_EXIT, 0, res::ID_EXPORT_PDF, res::ID_EXPORT_PNG}));
     CMenu image;
     ASSERT_TRUE(image.LoadMenu(res::IDR_IMAGE_MENU));
     EXPECT_EQ(ItemIds(*image.GetSubMenu(0)),

@@ -58,17 +58,18 @@ std::string MakeBilevel(const CTempFolder& folder, int w, int h, int dpi, CRect 
     std::vector<std::uint8_t> bits(static_cast<size_t>(stride) * h, photometric ? 0xFF : 0x00);
     for (int y = black.top; y <= black.bottom; ++y)
         for (int x = black.left; x <= black.right; ++x)
-            bits[static_cast<size_t>(y) * stride + x / 8] ^= static_cast<std::uint8_t>(0x80 >> (x % 8));
-    std::vector<TiffField> page =
-        TiffPage(w, h, 1, 1, 1, static_cast<std::uint16_t>(photometric),
-                 static_cast<std::uint32_t>(bits.size()));
+            bits[static_cast<size_t>(y) * stride + x / 8] ^=
+                static_cast<std::uint8_t>(0x80 >> (x % 8));
+    std::vector<TiffField> page = TiffPage(w, h, 1, 1, 1, static_cast<std::uint16_t>(photometric),
+                                           static_cast<std::uint32_t>(bits.size()));
     SetField(page, TiffRational(282, dpi));
     SetField(page, TiffRational(283, dpi));
     SetField(page, TiffShort(296, 2));  // inches
     const std::vector<std::uint8_t> file = MakeTiff({page}, bits);
     const std::string path = folder / "scan.tif";
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
     return path;
 }
 
@@ -127,10 +128,10 @@ TEST_F(ImageExportTest, ADistanceLineIsDrawnWhereItLiesOverAnUntouchedImage) {
             ASSERT_TRUE(IsWhite(page.At(x, y))) << x << "," << y;
 
     EXPECT_EQ(PageImages(Pdf(), 1), std::vector<std::string>{"1000x500 rgb 8"});
-    ASSERT_EQ(std::system(("pdfimages -f 1 -l 1 " + Quoted(Pdf()) + " " +
-                           Quoted(m_folder / "image"))
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(
+            ("pdfimages -f 1 -l 1 " + Quoted(Pdf()) + " " + Quoted(m_folder / "image")).c_str()),
+        0);
     const Pixels image = ReadNetpbm(m_folder / "image-000.ppm");
     ASSERT_EQ(image.width, 1000);
     for (int x = 100; x < 600; x += 10)
@@ -194,8 +195,8 @@ TEST_F(ImageExportTest, ProgressCountsTheBands) {
     ASSERT_TRUE(m_wnd && m_wnd->IsLoaded());
     ScriptedProgress progress;
     ASSERT_EQ(Export(&progress), ExportResult::Done);
-    const std::vector<std::pair<int, int>> expected = {{0, 5}, {1, 5}, {2, 5}, {3, 5},
-                                                       {4, 5}, {5, 5}};
+    const std::vector<std::pair<int, int>> expected = {{0, 5}, {1, 5}, {2, 5},
+                                                       {3, 5}, {4, 5}, {5, 5}};
     EXPECT_EQ(progress.steps, expected);
     EXPECT_EQ(PageImages(Pdf(), 1).size(), 3u);
 }
@@ -218,9 +219,7 @@ TEST_F(ImageExportTest, ACancelledExportLeavesNoFile) {
             names.push_back(entry.path().filename().string());
         EXPECT_EQ(names, std::vector<std::string>{"scan.tif"});
     }
-    {
-        std::ofstream(Pdf()) << "older";
-    }
+    { std::ofstream(Pdf()) << "older"; }
     ScriptedProgress progress(2);
     EXPECT_EQ(Export(&progress), ExportResult::Cancelled);
     std::ifstream in(Pdf());

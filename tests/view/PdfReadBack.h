@@ -109,7 +109,8 @@ inline Pixels ReadNetpbm(const std::string& path) {
     if (!in || px.channels == 0 || maxval != 255)
         return Pixels();
     px.bytes.resize(static_cast<size_t>(px.width) * px.height * px.channels);
-    in.read(reinterpret_cast<char*>(px.bytes.data()), static_cast<std::streamsize>(px.bytes.size()));
+    in.read(reinterpret_cast<char*>(px.bytes.data()),
+            static_cast<std::streamsize>(px.bytes.size()));
     return in ? px : Pixels();
 }
 
