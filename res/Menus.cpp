@@ -65,8 +65,10 @@ MenuTemplate PanelMenu() {
 }
 
 MenuTemplate ImageMenu() {
-    return {IDR_IMAGE_MENU,
-            {Popup("ImageRight", Followed({
+    return {
+        IDR_IMAGE_MENU,
+        {Popup("ImageRight", Followed(
+                                 {
                                      Popup("ファイル",
                                            {
                                                Item("プロジェクトを開く...", ID_OPEN_PROJECT),
@@ -97,7 +99,8 @@ MenuTemplate ImageMenu() {
                                                Item("計測設定\tCtrl+F8", ID_MEASURE_SETTINGS),
                                            }),
                                      Item("アプリケーションの終了(&X)", ID_EXIT),
-                                 }, ExportItems()))}};
+                                 },
+                                 ExportItems()))}};
 }
 
 }  // namespace

@@ -340,9 +340,10 @@ namespace {
 // of 500 pixels (127 mm) from (100, 200) to (600, 200); the project's path.
 std::string WritePdfSample(const CTempFolder& dir) {
     const std::string image = dir / "plan.tif";
-    const std::string make = "convert -size 1000x500 xc:white -type TrueColor -units "
-                             "PixelsPerInch -density 100 -compress None " +
-                             Quoted(image) + " >/dev/null 2>&1";
+    const std::string make =
+        "convert -size 1000x500 xc:white -type TrueColor -units "
+        "PixelsPerInch -density 100 -compress None " +
+        Quoted(image) + " >/dev/null 2>&1";
     EXPECT_EQ(std::system(make.c_str()), 0);
     CMeasurementSet set;
     set.AddLine(3, Line(3, 100, 200, 600, 200, 127.0));
@@ -356,8 +357,8 @@ std::string WritePdfSample(const CTempFolder& dir) {
 TEST(CldtoolPdf, WritesTheImagePageAndTheTable) {
     CTempFolder dir;
     const std::string out = dir / "plan.pdf";
-    Result r = RunCldtool(dir, {"pdf", WritePdfSample(dir), out, "--unit", "mm", "--decimals",
-                                "1", "--show-unit", "--scale", "2"});
+    Result r = RunCldtool(dir, {"pdf", WritePdfSample(dir), out, "--unit", "mm", "--decimals", "1",
+                                "--show-unit", "--scale", "2"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(pdftest::PageSize(out, 1), "720 x 360 pts");
