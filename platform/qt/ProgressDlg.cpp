@@ -30,6 +30,10 @@ CProgressDlg::CProgressDlg(const CString& text, const CString& cancelText, int t
     m_impl->dialog = std::make_unique<QProgressDialog>(ToQString(text), ToQString(cancelText), 0,
                                                        total > 0 ? total : 1, parent);
     QProgressDialog& d = *m_impl->dialog;
+    // The window whose work it shows names it, rather than the program file.
+    if (parent) {
+        d.setWindowTitle(parent->window()->windowTitle());
+    }
     // No other window may take input while the task runs: it works on
     // their data.
     d.setWindowModality(Qt::ApplicationModal);
