@@ -37,6 +37,10 @@ bool SheetInk(int x, int y, int w, int h) {
 }
 
 void WriteSheetG4(const std::string& path, int w, int h) {
+    WriteSheetG4(path, w, h, 400.0);
+}
+
+void WriteSheetG4(const std::string& path, int w, int h, double dpi) {
     TIFF* t = TIFFOpen(path.c_str(), "w");
     if (!t)
         return;
@@ -47,8 +51,8 @@ void WriteSheetG4(const std::string& path, int w, int h) {
     TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h);
-    TIFFSetField(t, TIFFTAG_XRESOLUTION, 400.0);
-    TIFFSetField(t, TIFFTAG_YRESOLUTION, 400.0);
+    TIFFSetField(t, TIFFTAG_XRESOLUTION, dpi);
+    TIFFSetField(t, TIFFTAG_YRESOLUTION, dpi);
     TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     std::vector<unsigned char> row((w + 7) / 8);
     for (int y = 0; y < h; ++y) {

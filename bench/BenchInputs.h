@@ -16,8 +16,9 @@ bool BenchInputExists(const std::string& path);
 // dpi, diagonals, and rows of glyph-like marks standing for text.
 bool SheetInk(int x, int y, int w, int h);
 
-// The sheet as a bilevel CCITT G4 TIFF at 400 dpi.
+// The sheet as a bilevel CCITT G4 TIFF at 400 dpi, or at dpi.
 void WriteSheetG4(const std::string& path, int w, int h);
+void WriteSheetG4(const std::string& path, int w, int h, double dpi);
 
 // The A0 sheet's G4 file, made on first use; empty when it cannot be written.
 std::string A0SheetG4();

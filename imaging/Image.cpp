@@ -202,3 +202,7 @@ CString CImage::GetFormatName() const {
 unsigned long long CImage::GetPixelBytes() const {
     return m_data ? m_data->PixelBytes() : 0;
 }
+
+const CPixelLevel* CImage::GetFullPixels() const {
+    return m_data && !IsPreview() ? &m_data->Full() : nullptr;
+}

@@ -7,6 +7,7 @@
 #include "imaging/ImageInfo.h"
 #include "imaging/LoadError.h"
 #include "imaging/LoadOption.h"
+#include "imaging/PixelLevel.h"
 #include "platform/PixelBuffer.h"
 #include "platform/String.h"
 #include "platform/Types.h"
@@ -56,6 +57,9 @@ public:
     CString GetFormatName() const;
     // Bytes held by the decoded pixels and their pyramid; 0 without an image.
     unsigned long long GetPixelBytes() const;
+    // The decoded pixels at full size, read-only, for writing them out; null
+    // without an image and for a preview. Valid while the object keeps them.
+    const CPixelLevel* GetFullPixels() const;
 
     int m_nWidth = 0;
     int m_nHeight = 0;

@@ -56,6 +56,7 @@ CControlPanelDlg::CControlPanelDlg(CWnd* pParent)
     MapCommands();
     MapViewCommands();
     MapToolBarCommands();
+    MapExportCommands();
 }
 
 // The table goes first: its windows are owned by the panel's window.

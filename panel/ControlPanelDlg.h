@@ -120,6 +120,12 @@ public:
     bool SaveImage(const CString& key, bool saveAs) override;
     bool WriteProject(const CString& key, CString& path, bool askName);
 
+    // ---- export of the current image ---------------------------------------------
+    void OnExportPdf();
+    void OnExportPng();
+    // Greys the export items of a menu about to show while nothing can be exported.
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
+
     // ---- settings file ---------------------------------------------------------
     static CString GetProgramFolder();
     void LoadSettingsFile();
@@ -163,6 +169,7 @@ private:
     void MapCommands();
     void MapViewCommands();
     void MapToolBarCommands();
+    void MapExportCommands();
     void AddAboutItem();
     void SetUpTrayIcon();
     void CreateStatusBar();

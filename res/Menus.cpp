@@ -15,6 +15,23 @@ MenuItemTemplate Item(const char* text, UINT id, UINT flags = 0) {
     return {text, id, flags, {}};
 }
 
+MenuItemTemplate Separator() {
+    return {"", 0, MF_SEPARATOR, {}};
+}
+
+// The exports of the current image, a group of their own after the others.
+std::vector<MenuItemTemplate> ExportItems() {
+    return {Separator(), Item("PDFで書き出す...", ID_EXPORT_PDF),
+            Item("PNGで書き出す...", ID_EXPORT_PNG)};
+}
+
+// items followed by more.
+std::vector<MenuItemTemplate> Followed(std::vector<MenuItemTemplate> items,
+                                       const std::vector<MenuItemTemplate>& more) {
+    items.insert(items.end(), more.begin(), more.end());
+    return items;
+}
+
 MenuItemTemplate Popup(const char* text, std::vector<MenuItemTemplate> items) {
     return {text, 0, 0, std::move(items)};
 }
@@ -33,21 +50,25 @@ MenuTemplate PanelMenu() {
     return {IDR_PANEL_MENU,
             {
                 Popup("ファイル(&F)",
-                      {
-                          Item("プロジェクトを開く(&N)...\tCtrl+N", ID_OPEN_PROJECT),
-                          Item("画像を開く\tCtrl+O", ID_OPEN_IMAGE),
-                          Item("上書き保存(&S)\tCtrl+S", ID_SAVE),
-                          Item("名前を付けて保存(&A)...\tCtrl+A", ID_SAVE_AS),
-                          Item("アプリケーションの終了(&X)", ID_EXIT),
-                      }),
+                      Followed(
+                          {
+                              Item("プロジェクトを開く(&N)...\tCtrl+N", ID_OPEN_PROJECT),
+                              Item("画像を開く\tCtrl+O", ID_OPEN_IMAGE),
+                              Item("上書き保存(&S)\tCtrl+S", ID_SAVE),
+                              Item("名前を付けて保存(&A)...\tCtrl+A", ID_SAVE_AS),
+                              Item("アプリケーションの終了(&X)", ID_EXIT),
+                          },
+                          ExportItems())),
                 Popup("表示", {Item("ツールバー", ID_TOGGLE_TOOLBAR)}),
                 Popup("ヘルプ(&H)", {Item(kAboutItem, IDM_ABOUTBOX)}),
             }};
 }
 
 MenuTemplate ImageMenu() {
-    return {IDR_IMAGE_MENU,
-            {Popup("ImageRight", {
+    return {
+        IDR_IMAGE_MENU,
+        {Popup("ImageRight", Followed(
+                                 {
                                      Popup("ファイル",
                                            {
                                                Item("プロジェクトを開く...", ID_OPEN_PROJECT),
@@ -78,7 +99,8 @@ MenuTemplate ImageMenu() {
                                                Item("計測設定\tCtrl+F8", ID_MEASURE_SETTINGS),
                                            }),
                                      Item("アプリケーションの終了(&X)", ID_EXIT),
-                                 })}};
+                                 },
+                                 ExportItems()))}};
 }
 
 }  // namespace

@@ -66,6 +66,9 @@ constexpr UINT ID_TOGGLE_COMMENTS = 32813;
 constexpr UINT ID_FIT_IMAGE = 32816;
 constexpr UINT ID_MOVE_GRID = 32817;
 constexpr UINT ID_ADD_RULER = 32818;
+// The annotated export of the current image.
+constexpr UINT ID_EXPORT_PDF = 32840;
+constexpr UINT ID_EXPORT_PNG = 32841;
 
 // The control panel's system-menu item for the about box, compared after
 // masking with 0xFFF0 as system commands are.

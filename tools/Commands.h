@@ -14,6 +14,9 @@ int RunDump(const CommandArgs& args);
 // export FILE.cld --unit NAME [--scale N] [--decimals D] [--show-unit] [--dpi X,Y]:
 // the distance lines as CSV with their labels.
 int RunExport(const CommandArgs& args);
+// pdf FILE.cld OUT.pdf [--unit NAME] [--scale N] [--decimals D] [--show-unit]:
+// the image with its measurements drawn over it, and the measurement table.
+int RunPdf(const CommandArgs& args);
 // info IMAGE: format, size and resolution of an image file as the viewer reads it.
 int RunInfo(const CommandArgs& args);
 

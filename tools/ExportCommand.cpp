@@ -6,6 +6,7 @@
 #include "model/ImageRecord.h"
 #include "model/Units.h"
 #include "tools/Commands.h"
+#include "tools/DisplayOptions.h"
 #include "tools/LoadedProject.h"
 
 namespace {
@@ -13,8 +14,6 @@ namespace {
 constexpr const char kUsage[] =
     "usage: cldtool export FILE.cld --unit NAME [--scale N] [--decimals D] [--show-unit] "
     "[--dpi X,Y]";
-constexpr long kMaxScale = 100000000;  // the settings dialog's limit
-constexpr long kMaxDecimals = 6;
 
 struct ExportOptions {
     std::string file;
@@ -25,19 +24,6 @@ struct ExportOptions {
     bool hasDpi = false;
     double dpiX = 0.0, dpiY = 0.0;
 };
-
-// An integer from first to last, written in full.
-bool ParseInteger(const std::string& text, long first, long last, long& value) {
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < first || v > last)
-        return false;
-    value = v;
-    return true;
-}
 
 bool ParsePositive(const char* text, char stop, const char*& end, double& value) {
     char* e = nullptr;
@@ -54,21 +40,6 @@ bool ParsePositive(const char* text, char stop, const char*& end, double& value)
 bool ParseDpi(const std::string& text, double& x, double& y) {
     const char* rest = nullptr;
     return ParsePositive(text.c_str(), ',', rest, x) && ParsePositive(rest + 1, '\0', rest, y);
-}
-
-std::string UnitList() {
-    std::string list;
-    for (int unit = 0; unit < UNIT_COUNT; ++unit)
-        list += (unit ? ", " : "") + UnitName(unit).str();
-    return list;
-}
-
-int UnitByName(const std::string& name) {
-    for (int unit = 0; unit < UNIT_COUNT; ++unit) {
-        if (UnitName(unit) == name.c_str())
-            return unit;
-    }
-    return -1;
 }
 
 bool TakesValue(const std::string& option) {

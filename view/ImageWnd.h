@@ -105,6 +105,21 @@ public:
     void DrawGrid(CDC* pDC, double spacing, int unit, COLORREF color, int style);
     void DrawComment(CDC* pDC);
 
+    // ---- export ----------------------------------------------------------------
+    // Draws what the frame shows over the image (distance lines and labels,
+    // and the rulers, grid and comment where they are shown) as the window
+    // would at zoom 1 with the whole image in view: pDC's pixels are image
+    // pixels from the top-left corner. The view state is left as it was.
+    // The ruler that follows the pointer is not drawn: it is no part of the
+    // image's data.
+    void DrawOverlaysAtImageScale(CDC* pDC);
+    // Loads the image and fills the record as loading does, for a window
+    // object that is never created: an export without a display draws
+    // through it. False (and GetLoadError says why) when the image fails.
+    bool LoadWithoutWindow(const CString& path, const CString& title);
+    // The decoded image; null without one.
+    const CImage* GetImage() const { return m_pImage.get(); }
+
     // ---- the window's dialogs ----------------------------------------------
     // Each Show operation opens its dialog (made on first use and kept) and
     // then gives the window the keyboard back, so that its keys keep working.
@@ -271,7 +286,8 @@ private:
     // Rendering.
     void UpdateOrigin();                       // client pixels of the image centre
     void ClearFrameOutside(const CRect& dst);  // client pixels
-    void DrawOverlays();
+    // The overlays over the distance lines, in their order.
+    void DrawOverlays(CDC* pDC, bool withRulerAtPointer);
     void UpdateStatusPanes();
     CString FormatImageSize() const;
 

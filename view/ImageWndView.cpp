@@ -165,7 +165,7 @@ void CImageWnd::Render() {
         return;
     DrawImageAndLines();
     UpdateStatusPanes();
-    DrawOverlays();
+    DrawOverlays(&m_memDC, true);
     Invalidate(FALSE);
 }
 
@@ -227,15 +227,15 @@ void CImageWnd::DrawImageAndLines() {
     DrawDistanceLines(&m_memDC);
 }
 
-void CImageWnd::DrawOverlays() {
+void CImageWnd::DrawOverlays(CDC* pDC, bool withRulerAtPointer) {
     if (m_bShowRulers)
-        DrawRulers(&m_memDC);
+        DrawRulers(pDC);
     if (m_bShowGrid)
-        DrawGrid(&m_memDC, m_dGridSpacing, m_nGridUnit, kGridColor, m_nGridStyle);
+        DrawGrid(pDC, m_dGridSpacing, m_nGridUnit, kGridColor, m_nGridStyle);
     if (m_bShowComment)
-        DrawComment(&m_memDC);
-    if (m_bAddingRuler)
-        DrawRulerAtPointer(&m_memDC, m_dRulerLength, m_dRulerTick, m_nRulerUnit, m_bRulerVertical);
+        DrawComment(pDC);
+    if (withRulerAtPointer && m_bAddingRuler)
+        DrawRulerAtPointer(pDC, m_dRulerLength, m_dRulerTick, m_nRulerUnit, m_bRulerVertical);
 }
 
 // ---- status texts -------------------------------------------------------------

@@ -189,9 +189,29 @@ void StrokeWide(QPainter& p, const QPoint* points, int count, const DcAttributes
     p.drawPolyline(points, count);
 }
 
-// Draws the segments of a polyline with the DC's pen. One-pixel pens are
-// rasterised here, so that every segment covers its first point and leaves
-// out its last in every direction, on every kind of device context.
+// On a page the segments stay paths, so that they print sharp at any size:
+// through the pixels' centres, one unit wide, with flat ends, so that each
+// covers its first pixel and reaches the centre of its last.
+void StrokeAsPath(QPainter& p, const QPoint* points, int count, const DcAttributes& a) {
+    std::vector<QPointF> centres(static_cast<size_t>(count));
+    std::transform(points, points + count, centres.begin(),
+                   [](const QPoint& q) { return QPointF(q.x() + 0.5, q.y() + 0.5); });
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    auto stroke = [&](int style, COLORREF cr) {
+        QPen pen = ToQPen(style, std::max(a.nPenWidth, 1), cr);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        p.drawPolyline(centres.data(), count);
+    };
+    if (a.nPenStyle != PS_SOLID && a.nBkMode == OPAQUE) {
+        stroke(PS_SOLID, a.crBk);
+    }
+    stroke(a.nPenStyle, a.crPen);
+    p.restore();
+}
+
 // Draws the segments of a polyline with the DC's pen. One-pixel pens are
 // rasterised here, so that every segment covers its first point and leaves
 // out its last in every direction, on every kind of device context.
@@ -210,7 +230,9 @@ void Stroke(HDC h, const QPoint* points, int count) {
     if (!p) {
         return;
     }
-    if (a.nPenWidth <= 1) {
+    if (h->painters->vector) {
+        StrokeAsPath(*p, points, count, a);
+    } else if (a.nPenWidth <= 1) {
         StrokeThroughPainter(*p, points, count, OnePixelPenOf(a));
     } else {
         StrokeWide(*p, points, count, a);

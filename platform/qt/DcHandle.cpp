@@ -66,6 +66,12 @@ HDC CreatePaintDCHandle(QPainter* pPainter) {
     return h;
 }
 
+HDC CreateVectorDCHandle(QPainter* pPainter) {
+    HDC h = CreatePaintDCHandle(pPainter);
+    h->painters->vector = true;
+    return h;
+}
+
 HDC CreateWindowDCHandle() {
     return new HDC__(HDC__::Kind::Window);
 }

@@ -15,6 +15,8 @@ struct DcPainters {
     QPainter* external = nullptr;
     // Memory DC: its own painter on the selected bitmap, while it is open.
     std::unique_ptr<QPainter> own;
+    // A paint DC on a page (a PDF): lines go out as paths, not as pixels.
+    bool vector = false;
 };
 
 // The painter to draw with; null where there is nothing to draw on.
@@ -27,3 +29,6 @@ QImage* ImageOf(HDC h);
 
 // Creates a paint DC over a painter that the caller keeps open while the DC lives.
 HDC CreatePaintDCHandle(QPainter* pPainter);
+// The same over a page's painter: one-pixel lines are stroked as paths one
+// unit wide instead of being set pixel by pixel.
+HDC CreateVectorDCHandle(QPainter* pPainter);

@@ -17,13 +17,31 @@ std::map<int, std::unique_ptr<QSocketNotifier>>& Notifiers() {
     return *notifiers;
 }
 
+int g_nHolds = 0;
+
+void EnableAll(bool enable) {
+    for (auto& [fd, notifier] : Notifiers())
+        notifier->setEnabled(enable);
+}
+
 }  // namespace
+
+void HoldSockets() {
+    if (g_nHolds++ == 0)
+        EnableAll(false);
+}
+
+void ReleaseSockets() {
+    if (g_nHolds > 0 && --g_nHolds == 0)
+        EnableAll(true);
+}
 
 void WatchSocket(int fd, std::function<void()> onReadable) {
     UnwatchSocket(fd);
     auto notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
                      [call = std::move(onReadable)] { call(); });
+    notifier->setEnabled(g_nHolds == 0);
     Notifiers()[fd] = std::move(notifier);
 }
 

@@ -13,5 +13,9 @@ void WatchSocket(int fd, std::function<void()> onReadable);
 // the same number is not mistaken for it.
 void UnwatchSocket(int fd);
 void WhenFirstIdle(std::function<void()> onIdle);
+// While held (holds nest), no watched socket is heard, new ones included:
+// what arrives waits in the socket until the last hold ends.
+void HoldSockets();
+void ReleaseSockets();
 
 }  // namespace platform_qt

@@ -238,8 +238,10 @@ TEST(Menus, CheckMarksDefaultItemAndLookupThroughPopups) {
     ASSERT_TRUE(menu.LoadMenu(res::IDR_IMAGE_MENU));
     CMenu* popup = menu.GetSubMenu(0);
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->GetMenuItemCount(), 5);
+    // Four popups and the exit item, then a separator and the two exports.
+    EXPECT_EQ(popup->GetMenuItemCount(), 8);
     EXPECT_EQ(popup->GetMenuItemID(4), 32774u);
+    EXPECT_EQ(popup->GetMenuItemID(5), 0u) << "a separator has id 0";
     EXPECT_EQ(popup->GetMenuItemID(0), static_cast<UINT>(-1)) << "a popup has no id";
     EXPECT_EQ(popup->CheckMenuItem(32805, MF_CHECKED | MF_BYCOMMAND), MF_UNCHECKED);
     EXPECT_EQ(popup->GetMenuState(32805, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);

@@ -3,15 +3,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "persist/Messages.h"
 #include "persist/ProjectWriter.h"
+#include "persist/SettingsFile.h"
 #include "platform/StdioFile.h"
 #include "tests/persist/HostileTextFiles.h"
 #include "tests/persist/SpecialFiles.h"
 #include "tests/persist/TempFolder.h"
+#include "tests/view/PdfReadBack.h"
 
 namespace {
 
@@ -327,4 +330,112 @@ TEST(CldtoolFiles, SmallHostileProjectsNeedLittleMemory) {
             EXPECT_EQ(r.status == 0, r.err.empty()) << f.name << ": " << r.err;
         }
     }
+}
+
+// ---- pdf ---------------------------------------------------------------------
+
+namespace {
+
+// A white 1000 × 500 picture at 100 dpi and a project on it with one line
+// of 500 pixels (127 mm) from (100, 200) to (600, 200); the project's path.
+std::string WritePdfSample(const CTempFolder& dir) {
+    const std::string image = dir / "plan.tif";
+    const std::string make =
+        "convert -size 1000x500 xc:white -type TrueColor -units "
+        "PixelsPerInch -density 100 -compress None " +
+        Quoted(image) + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(make.c_str()), 0);
+    CMeasurementSet set;
+    set.AddLine(3, Line(3, 100, 200, 600, 200, 127.0));
+    const std::string file = dir / "plan.cld";
+    EXPECT_TRUE(CProjectWriter().Write(file.c_str(), image.c_str(), set, "memo", {}));
+    return file;
+}
+
+}  // namespace
+
+TEST(CldtoolPdf, WritesTheImagePageAndTheTable) {
+    CTempFolder dir;
+    const std::string out = dir / "plan.pdf";
+    Result r = RunCldtool(dir, {"pdf", WritePdfSample(dir), out, "--unit", "mm", "--decimals", "1",
+                                "--show-unit", "--scale", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(pdftest::PageSize(out, 1), "720 x 360 pts");
+    EXPECT_EQ(pdftest::PageCount(out), 2);
+    EXPECT_NE(pdftest::PageText(out, 1).find("254.0mm"), std::string::npos);
+    const std::string table = pdftest::PageText(out, 2);
+    for (const char* text : {"plan.tif", "長さ（mm、1:2）", "254.0mm", "合計"})
+        EXPECT_NE(table.find(text), std::string::npos) << text << " in\n" << table;
+    const pdftest::Pixels page = pdftest::RenderPage(dir, out, 1, 100);
+    ASSERT_EQ(page.width, 1000);
+    EXPECT_TRUE(pdftest::IsRed(page.At(350, 200)));
+    EXPECT_TRUE(pdftest::IsWhite(page.At(350, 300)));
+}
+
+// Settings not given on the command line are the settings file's, as the
+// viewer would show them: here inches with three decimals and blue lines.
+TEST(CldtoolPdf, TakesTheSettingsFileWhereNoOptionIsGiven) {
+    CTempFolder dir;
+    const std::string config = dir / "config";
+    CImageRecord settings;
+    settings.ResetToDefaults();
+    settings.SetUnit(UNIT_INCH);
+    settings.SetDecimals(3);
+    settings.SetShowUnit(true);
+    settings.SetLineColors(RGB(0, 0, 255), RGB(0, 255, 0));
+    // Written as a portable install would write it, into the folder where
+    // cldtool looks in the user's configuration.
+    const std::string folder = config + "/Mensora Viewer/";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(CSettingsFile(folder.c_str(), "").Save(settings));
+    const std::string out = dir / "plan.pdf";
+    Result r = RunCldtool(dir, {"pdf", WritePdfSample(dir), out, "--decimals", "2"},
+                          "XDG_CONFIG_HOME=" + Quoted(config) + " ");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(pdftest::PageText(out, 2).find("5.00inch"), std::string::npos);
+    const pdftest::Pixels page = pdftest::RenderPage(dir, out, 1, 100);
+    ASSERT_EQ(page.width, 1000);
+    const COLORREF line = page.At(350, 200);
+    EXPECT_TRUE(GetBValue(line) > 200 && GetRValue(line) < 80) << std::hex << line;
+}
+
+TEST(CldtoolPdf, FailuresAreOneLineAndLeaveNoFile) {
+    CTempFolder dir;
+    const std::string project = WritePdfSample(dir);
+    const std::string missingImage = dir / "lost.cld";
+    ASSERT_TRUE(CProjectWriter().Write(missingImage.c_str(), (dir / "lost.tif").c_str(),
+                                       CMeasurementSet(), "", {}));
+    struct Case {
+        std::vector<std::string> args;
+        std::string errorPart;
+    } cases[] = {
+        {{"pdf", project}, "a project file and an output file are needed"},
+        {{"pdf", project, dir / "a.pdf", "--unit", "yard"}, "unknown unit 'yard'"},
+        {{"pdf", project, dir / "a.pdf", "--decimals", "7"}, "--decimals takes"},
+        {{"pdf", missingImage, dir / "a.pdf"}, dir / "lost.tif"},
+        {{"pdf", project, dir / "missing/a.pdf"}, "PDFファイルを書き出せませんでした。"},
+    };
+    for (const Case& c : cases) {
+        Result r = RunCldtool(dir, c.args);
+        EXPECT_EQ(r.status, 1) << c.errorPart;
+        EXPECT_NE(r.err.find(c.errorPart), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "a.pdf"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+    }
+}
+
+// A project whose stored path no longer leads to its image finds it beside
+// the project file, as the viewer does.
+TEST(CldtoolPdf, FindsTheImageOfAMovedProject) {
+    CTempFolder dir;
+    WritePdfSample(dir);
+    CMeasurementSet set;
+    set.AddLine(1, Line(1, 100, 200, 600, 200, 127.0));
+    const std::string moved = dir / "moved.cld";
+    ASSERT_TRUE(CProjectWriter().Write(moved.c_str(), "/elsewhere/plan.tif", set, "", {}));
+    const std::string out = dir / "moved.pdf";
+    Result r = RunCldtool(dir, {"pdf", moved, out, "--unit", "mm"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(pdftest::PageSize(out, 1), "720 x 360 pts");
 }
