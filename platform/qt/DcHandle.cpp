@@ -41,6 +41,21 @@ QPainter* PainterOf(HDC h) {
     return own.get();
 }
 
+double DeviceRatioOf(HDC h) {
+    switch (h->kind) {
+        case HDC__::Kind::Paint: {
+            const QPaintDevice* device =
+                h->painters->external ? h->painters->external->device() : nullptr;
+            return device ? device->devicePixelRatio() : 1.0;
+        }
+        case HDC__::Kind::Window:
+            return h->windowRatio;
+        case HDC__::Kind::Memory:
+            break;
+    }
+    return h->bitmap && !h->bitmap->image.isNull() ? h->bitmap->image.devicePixelRatio() : 1.0;
+}
+
 void EndPainting(HDC h) {
     h->painters->own.reset();
 }
@@ -66,8 +81,10 @@ HDC CreatePaintDCHandle(QPainter* pPainter) {
     return h;
 }
 
-HDC CreateWindowDCHandle() {
-    return new HDC__(HDC__::Kind::Window);
+HDC CreateWindowDCHandle(double ratio) {
+    auto* h = new HDC__(HDC__::Kind::Window);
+    h->windowRatio = ratio;
+    return h;
 }
 
 void DeleteDCHandle(HDC hDC) {

@@ -17,7 +17,7 @@ struct DcPainters {
     std::unique_ptr<QPainter> own;
 };
 
-// The painter to draw with; null where there is nothing to draw on.
+// The painter to draw with, in client pixels; null where there is nothing to draw on.
 QPainter* PainterOf(HDC h);
 // The selected bitmap's image for direct pixel access, which may mix with
 // the painter's drawing; null if none.
