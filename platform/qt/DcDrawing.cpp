@@ -154,6 +154,16 @@ OnePixelPen ScaledPen(OnePixelPen pen, double ratio) {
     return pen;
 }
 
+// Where a segment's steps may fall so that some of its pixels lie inside
+// clip: a thick segment's steps reach into clip from above or from the left.
+QRect StepClip(const DeviceSegment& s, const QRect& clip) {
+    if (s.thickness == 1) {
+        return clip;
+    }
+    const int reach = s.thickness - 1;
+    return s.acrossY ? clip.adjusted(0, -reach, 0, 0) : clip.adjusted(-reach, 0, 0, 0);
+}
+
 // Visits the pixels of one device segment's step at (x, y): the step itself,
 // or the run of them across the segment's major axis, inside clip.
 template <typename Visit>
@@ -181,7 +191,7 @@ void ForEachPolylinePixel(const QPoint* points, int count, const QRect& clip,
     if (pen.period == 0) {
         for (int k = 0; k + 1 < count; ++k) {
             const DeviceSegment seg = segmentOf(points[k], points[k + 1]);
-            RasteriseLine(seg.from, seg.to, clip, [&](int x, int y, std::int64_t) {
+            RasteriseLine(seg.from, seg.to, StepClip(seg, clip), [&](int x, int y, std::int64_t) {
                 VisitAcross(seg, clip, x, y, pen.on, visit);
             });
         }
@@ -201,7 +211,7 @@ void ForEachPolylinePixel(const QPoint* points, int count, const QRect& clip,
             return place;
         };
         const std::int64_t steps =
-            RasteriseLine(seg.from, seg.to, clip, [&](int x, int y, std::int64_t i) {
+            RasteriseLine(seg.from, seg.to, StepClip(seg, clip), [&](int x, int y, std::int64_t i) {
                 if (placeOf(i) < pen.onSteps) {
                     VisitAcross(seg, clip, x, y, pen.on, visit);
                 } else if (pen.paintsOff) {
@@ -270,8 +280,7 @@ void StrokeThroughPainter(QPainter& p, const QPoint* points, int count, const On
     std::vector<QPoint> off;
     ForEachPolylinePixel(
         points, count, DeviceClipOf(p, ratio), pen,
-        [&](int x, int y, QRgb rgb) { (rgb == pen.on ? on : off).emplace_back(x, y); },
-        segmentOf);
+        [&](int x, int y, QRgb rgb) { (rgb == pen.on ? on : off).emplace_back(x, y); }, segmentOf);
     p.save();
     DrawInDevicePixels(p, ratio);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -579,8 +588,7 @@ bool CopyPixels(HDC target, int x, int y, int width, int height, HDC source, int
             // A frame made for this screen goes onto it one device pixel to one.
             p->save();
             DrawInDevicePixels(*p, sourceRatio);
-            p->drawImage(ToDeviceRect(RECT{x, y, x + width, y + height}, sourceRatio), image,
-                         from);
+            p->drawImage(ToDeviceRect(RECT{x, y, x + width, y + height}, sourceRatio), image, from);
             p->restore();
         } else {
             p->drawImage(QRect(x, y, width, height), image, from);

@@ -46,8 +46,7 @@ private:
         std::string key;
         QImage pixels;  // null: the glyphs overhang the cell
     };
-    QImage RenderCell(const QString& text, int width, QRgb textColour, QRgb bk,
-                      double ratio) const;
+    QImage RenderCell(const QString& text, int width, QRgb textColour, QRgb bk, double ratio) const;
     void Evict();
 
     QFont m_font;

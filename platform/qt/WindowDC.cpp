@@ -20,8 +20,7 @@ double ScreenRatioOf(CWnd* pWnd) {
 
 CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd) {
     QPainter* painter = pWnd ? platform_qt::CurrentPainter(pWnd->GetSafeHwnd()) : nullptr;
-    AttachOwned(painter ? CreatePaintDCHandle(painter)
-                        : CreateWindowDCHandle(ScreenRatioOf(pWnd)));
+    AttachOwned(painter ? CreatePaintDCHandle(painter) : CreateWindowDCHandle(ScreenRatioOf(pWnd)));
 }
 
 CPaintDC::~CPaintDC() = default;

@@ -75,8 +75,8 @@ protected:
     // an uncompressed true-colour TIFF at 254 dots per inch.
     std::string Make(const std::string& name, int w, int h, const std::string& drawing) {
         const std::string path = m_folder / name;
-        const std::string command = "convert -size " + std::to_string(w) + "x" +
-                                    std::to_string(h) + " " + drawing +
+        const std::string command = "convert -size " + std::to_string(w) + "x" + std::to_string(h) +
+                                    " " + drawing +
                                     " -type TrueColor -units PixelsPerInch -density 254 "
                                     "-compress None '" +
                                     path + "' >/dev/null 2>&1";
@@ -228,8 +228,8 @@ TEST_F(ImageWndHiDpi, PointerMapsToTheSameImagePointAsAtRatioOne) {
         const char* status;
     };
     // Zoom 2 about the view centre shows image x from 100, y from 75.
-    for (const Case& c : {Case{1.0, {123, 77}, "座標：X=123 Y=77"},
-                          Case{2.0, {123, 77}, "座標：X=161 Y=113"}}) {
+    for (const Case& c :
+         {Case{1.0, {123, 77}, "座標：X=123 Y=77"}, Case{2.0, {123, 77}, "座標：X=161 Y=113"}}) {
         m_wnd->SetView(c.zoom, 0.0, 0.0);
         harness::MouseMove(m_hwnd, c.client);
         EXPECT_EQ(harness::StatusText(m_hwnd, 0), CString(c.status)) << c.zoom;
