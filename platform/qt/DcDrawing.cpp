@@ -173,10 +173,11 @@ inline void VisitAcross(const DeviceSegment& s, const QRect& clip, int x, int y,
         visit(x, y, rgb);
         return;
     }
+    // QRect::contains is not inlined; this runs for every device pixel.
     for (int j = 0; j < s.thickness; ++j) {
         const int px = s.acrossY ? x : x + j;
         const int py = s.acrossY ? y + j : y;
-        if (clip.contains(px, py)) {
+        if (px >= clip.left() && px <= clip.right() && py >= clip.top() && py <= clip.bottom()) {
             visit(px, py, rgb);
         }
     }
@@ -292,13 +293,46 @@ void StrokeThroughPainter(QPainter& p, const QPoint* points, int count, const On
     p.restore();
 }
 
+void FillIntoPixels(QImage& image, const QRect& rc, QRgb rgb);
+
+// A solid level or plumb device segment, as the grid and the rulers draw
+// hundreds of, filled as the band it covers; false for any other.
+bool FillStraightSegment(QImage& image, const DeviceSegment& s, QRgb rgb) {
+    // The band from `from` up to `to` left out, in either direction.
+    auto span = [](int from, int to) {
+        return from <= to ? std::make_pair(from, to - 1) : std::make_pair(to + 1, from);
+    };
+    const int reach = s.thickness - 1;
+    if (s.acrossY && s.from.y() == s.to.y()) {
+        const auto [left, right] = span(s.from.x(), s.to.x());
+        FillIntoPixels(image, QRect(QPoint(left, s.from.y()), QPoint(right, s.from.y() + reach)),
+                       rgb);
+        return true;
+    }
+    if (!s.acrossY && s.from.x() == s.to.x()) {
+        const auto [top, bottom] = span(s.from.y(), s.to.y());
+        FillIntoPixels(image, QRect(QPoint(s.from.x(), top), QPoint(s.from.x() + reach, bottom)),
+                       rgb);
+        return true;
+    }
+    return false;
+}
+
 // One-pixel pens above ratio 1, in the frame's pixels where they are at hand.
 void StrokeAtRatio(HDC h, const QPoint* points, int count, const OnePixelPen& unitPen,
                    double ratio) {
     const OnePixelPen pen = ScaledPen(unitPen, ratio);
     const ScaledSegments segments{ratio};
     if (QImage* image = DirectPixels(h)) {
-        StrokeIntoPixels(*image, points, count, pen, segments);
+        if (pen.period != 0) {
+            StrokeIntoPixels(*image, points, count, pen, segments);
+            return;
+        }
+        for (int k = 0; k + 1 < count; ++k) {
+            if (!FillStraightSegment(*image, segments(points[k], points[k + 1]), pen.on)) {
+                StrokeIntoPixels(*image, points + k, 2, pen, segments);
+            }
+        }
     } else if (QPainter* p = PainterOf(h)) {
         StrokeThroughPainter(*p, points, count, pen, ratio, segments);
     }

@@ -14,6 +14,7 @@
 #include "platform/ClientDC.h"
 #include "platform/DeviceScale.h"
 #include "platform/Keys.h"
+#include "platform/Pen.h"
 #include "platform/PixelBuffer.h"
 #include "tests/panel/PanelFixture.h"
 #include "view/LoupeWnd.h"
@@ -215,6 +216,45 @@ TEST_F(ImageWndHiDpi, DistanceLinesLieOnTheDevicePixelsOfTheirClientPixels) {
         for (int k = 0; k < thickness; ++k)
             expected.push_back(top + k);
         EXPECT_EQ(RowsOf(frame, x, kRed, Device(30), Device(80)), expected) << "column " << x;
+    }
+}
+
+// Level and plumb lines in either direction, as the grid and the rulers
+// draw them: exactly the device pixels of the client pixels that the line
+// covers at ratio 1, its first point and not its last.
+TEST_F(ImageWndHiDpi, StraightLinesCoverTheDevicePixelsOfTheirClientPixels) {
+    OpenAt(Picture("white.tif", 100, 100), 100, 100);
+    struct Case {
+        CPoint from, to;
+        CRect covered;  // client pixels
+    };
+    const Case cases[] = {{{10, 20}, {30, 20}, {10, 20, 30, 21}},
+                          {{30, 20}, {10, 20}, {11, 20, 31, 21}},
+                          {{40, 5}, {40, 25}, {40, 5, 41, 25}},
+                          {{40, 25}, {40, 5}, {40, 6, 41, 26}},
+                          {{50, 50}, {50, 50}, {0, 0, 0, 0}}};
+    CClientDC windowDC(m_wnd);
+    for (const Case& c : cases) {
+        CDC dc;
+        CBitmap bitmap;
+        ASSERT_TRUE(dc.CreateCompatibleDC(&windowDC));
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&windowDC, 64, 64));
+        CBitmap* previous = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(CRect(0, 0, 64, 64), kWhite);
+        CPen pen(PS_SOLID, 1, kRed);
+        CPen* oldPen = dc.SelectObject(&pen);
+        dc.MoveTo(c.from);
+        dc.LineTo(c.to);
+        const DeviceFrame frame(dc);
+        const CRect device(Device(c.covered.left), Device(c.covered.top), Device(c.covered.right),
+                           Device(c.covered.bottom));
+        for (int y = 0; y < frame.pixels.height; ++y)
+            for (int x = 0; x < frame.pixels.width; ++x)
+                ASSERT_EQ(frame.At(x, y) == kRed, device.PtInRect(CPoint(x, y)))
+                    << "from " << c.from.x << ", " << c.from.y << " to " << c.to.x << ", " << c.to.y
+                    << ": device pixel " << x << ", " << y;
+        dc.SelectObject(oldPen);
+        dc.SelectObject(previous);
     }
 }
 
