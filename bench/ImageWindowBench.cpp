@@ -7,6 +7,10 @@
 // lines spread over the middle of the sheet, over the whole sheet, or
 // clustered in one screen; and the time of a whole Render with those lines
 // (what a zoom or a pan costs on top of the image).
+//
+// Built with MENSORA_BENCH_DEVICE_RATIO (bench_image_window_hidpi), the same
+// runs on a screen of that device pixel ratio: the window keeps its 1920 ×
+// 1080 client pixels and its frame has ratio² as many device pixels.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +27,7 @@
 
 #include "bench/BenchInputs.h"
 #include "model/ImageRecord.h"
+#include "platform/ClientDC.h"
 #include "platform/Resources.h"
 #include "platform/WinApp.h"
 #include "platform/Wnd.h"
@@ -117,6 +122,8 @@ CImageWnd* Window() {
         }
         w->ShowWindow(SW_SHOW);
         SetClientSize(*w, kClientWidth, kClientHeight);
+        CClientDC dc(w);
+        std::fprintf(stderr, "device pixel ratio %g\n", dc.GetDeviceRatio());
         CImageRecord& record = *w->GetRecord();
         record.SetUnit(2);
         record.SetDecimals(2);
@@ -227,6 +234,9 @@ BENCHMARK(RenderFrame)
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+#ifdef MENSORA_BENCH_DEVICE_RATIO
+    setenv("QT_SCALE_FACTOR", MENSORA_BENCH_DEVICE_RATIO, 1);
+#endif
     AfxStartPlatform(argc, argv);
     RegisterResources(res::Tables());
     benchmark::Initialize(&argc, argv);

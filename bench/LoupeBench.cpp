@@ -7,6 +7,8 @@
 // frame, and of one pointer move with the loupe shown: over the loupe (the
 // loupe's render and paint, and the owner's paint of what it uncovers) and
 // over the owner (the owner's render and paint, then the loupe's).
+// Built with MENSORA_BENCH_DEVICE_RATIO (bench_loupe_hidpi), the same on a
+// screen of that device pixel ratio.
 
 #include <benchmark/benchmark.h>
 
@@ -186,6 +188,9 @@ BENCHMARK(PointerMoveOverOwnerWithLoupe)
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+#ifdef MENSORA_BENCH_DEVICE_RATIO
+    setenv("QT_SCALE_FACTOR", MENSORA_BENCH_DEVICE_RATIO, 1);
+#endif
     AfxStartPlatform(argc, argv);
     RegisterResources(res::Tables());
     benchmark::Initialize(&argc, argv);

@@ -5,13 +5,19 @@
 #include <vector>
 
 #include "imaging/Image.h"
+#include "platform/DeviceScale.h"
 
 void CImage::Draw(HDC hdc, const RECT* dst, const RECT* src) const {
     if (!hdc || !dst || !src || !m_bHasImage)
         return;
     PixelBuffer target;
     if (GetDCPixelBuffer(hdc, target)) {
-        DrawToBuffer(target, *dst, *src);
+        // On a frame of more device pixels than client pixels the image is
+        // resampled for the device pixels, so that it shows its full detail.
+        const double r = target.ratio;
+        const RECT device{ToDevicePixels(dst->left, r), ToDevicePixels(dst->top, r),
+                          ToDevicePixels(dst->right, r), ToDevicePixels(dst->bottom, r)};
+        DrawToBuffer(target, device, *src);
         return;
     }
     const int w = dst->right - dst->left, h = dst->bottom - dst->top;

@@ -75,6 +75,10 @@ void CDC::AttachOwned(HDC hDC) {
     }
 }
 
+double CDC::GetDeviceRatio() const {
+    return m_hDC ? platform_qt::DeviceRatioOf(m_hDC) : 1.0;
+}
+
 bool CDC::CreateCompatibleDC(CDC* /*pDC*/) {
     if (m_hDC) {
         return false;

@@ -57,6 +57,11 @@ public:
     bool Attach(HDC hDC);
     HDC Detach();
 
+    // Device pixels per client pixel: the window's screen's for a window or
+    // paint DC, the selected bitmap's for a memory DC. Every position and size
+    // below stays in client pixels whatever the ratio.
+    double GetDeviceRatio() const;
+
     // A memory device context holding a 1 x 1 black bitmap until another is selected.
     bool CreateCompatibleDC(CDC* pDC);
     bool DeleteDC();
@@ -79,7 +84,7 @@ public:
     int SetBkMode(int nMode);
     int GetBkMode() const;
 
-    // Positions and sizes below are in the device context's pixels.
+    // Positions and sizes below are in the device context's client pixels.
     CPoint MoveTo(int x, int y);
     CPoint MoveTo(POINT pt) { return MoveTo(pt.x, pt.y); }
     CPoint GetCurrentPosition() const;

@@ -9,12 +9,15 @@
 struct HDC__;
 using HDC = HDC__*;
 
-// 32-bit pixels 0xFFRRGGBB, rows top-down, strideBytes apart.
+// 32-bit pixels 0xFFRRGGBB, rows top-down, strideBytes apart. width and
+// height are device pixels; ratio is device pixels per client pixel (above 1
+// on a high-density screen), mapped as ToDevicePixels (platform/DeviceScale.h) does.
 struct PixelBuffer {
     std::uint32_t* bits = nullptr;
     int width = 0;
     int height = 0;
     int strideBytes = 0;
+    double ratio = 1.0;
 
     std::uint32_t* Row(int y) const {
         return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(bits) +

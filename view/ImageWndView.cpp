@@ -183,8 +183,9 @@ bool CImageWnd::PrepareFrame(CDC* pWindowDC) {
     BITMAP bm;
     // Every pointer move renders a frame: a frame of the same size is reused
     // (and cleared where the image does not cover it) instead of reallocated.
+    // A window moved to a screen of another pixel density gets a new one.
     if (m_pFrame && m_pFrame->GetBitmap(bm) && bm.bmWidth == std::max(w, 1) &&
-        bm.bmHeight == std::max(h, 1))
+        bm.bmHeight == std::max(h, 1) && m_pFrame->GetDeviceRatio() == pWindowDC->GetDeviceRatio())
         return true;
     auto frame = std::make_unique<CBitmap>();
     if (!frame->CreateCompatibleBitmap(pWindowDC, w, h)) {

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QTransform>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/DC.h"
+#include "platform/DeviceScale.h"
 #include "platform/PixelBuffer.h"
 #include "platform/qt/DcPainting.h"
 #include "platform/qt/IconData.h"
@@ -93,20 +95,112 @@ OnePixelPen OnePixelPenOf(const DcAttributes& a) {
     return pen;
 }
 
-// Visits every pixel of the polyline inside clip (device pixels) with the
-// colour it takes; the dash pattern runs on across the corners.
+// A segment of a polyline in device pixels, and how many device pixels thick
+// it is across its major axis (down for a mostly horizontal one, right for a
+// mostly vertical one).
+struct DeviceSegment {
+    QPoint from;
+    QPoint to;
+    int thickness = 1;
+    bool acrossY = true;
+};
+
+// At ratio 1 a segment is its own device segment.
+struct UnitSegments {
+    DeviceSegment operator()(QPoint a, QPoint b) const { return DeviceSegment{a, b}; }
+};
+
+// Above ratio 1 a one-pixel segment covers the device pixels of the client
+// pixels it covers at ratio 1, and steps one device pixel at a time between
+// them: as heavy as on a screen of ratio 1 (the image window's lines are
+// meant to be seen over any picture) and as crisp as the screen allows, with
+// no edge falling between device pixels. Along its major axis a segment
+// runs from the block of its first client pixel to that of its last, taken
+// from the side it comes from, so that the blocks of both ends are whole (the
+// first) or untouched (the last) in either direction.
+struct ScaledSegments {
+    double ratio;
+    int Device(int v) const { return ToDevicePixels(v, ratio); }
+    int DeviceNext(int v) const { return v == INT_MAX ? Device(v) : Device(v + 1); }
+    int Along(int v, bool backwards) const { return backwards ? DeviceNext(v) - 1 : Device(v); }
+    DeviceSegment operator()(QPoint a, QPoint b) const {
+        const std::int64_t dx = std::int64_t{b.x()} - a.x();
+        const std::int64_t dy = std::int64_t{b.y()} - a.y();
+        DeviceSegment s;
+        s.acrossY = std::llabs(dx) >= std::llabs(dy);
+        if (s.acrossY) {
+            const bool backwards = dx < 0;
+            s.from = QPoint(Along(a.x(), backwards), Device(a.y()));
+            s.to = QPoint(Along(b.x(), backwards), Device(b.y()));
+            s.thickness = DeviceNext(a.y()) - Device(a.y());
+        } else {
+            const bool backwards = dy < 0;
+            s.from = QPoint(Device(a.x()), Along(a.y(), backwards));
+            s.to = QPoint(Device(b.x()), Along(b.y(), backwards));
+            s.thickness = DeviceNext(a.x()) - Device(a.x());
+        }
+        s.thickness = std::max(s.thickness, 1);
+        return s;
+    }
+};
+
+// The dash pattern of a one-pixel pen in device steps.
+OnePixelPen ScaledPen(OnePixelPen pen, double ratio) {
+    if (pen.period != 0) {
+        const int on = std::max(1, static_cast<int>(std::lround(pen.onSteps * ratio)));
+        pen.period = std::max(on + 1, static_cast<int>(std::lround(pen.period * ratio)));
+        pen.onSteps = on;
+    }
+    return pen;
+}
+
+// Where a segment's steps may fall so that some of its pixels lie inside
+// clip: a thick segment's steps reach into clip from above or from the left.
+QRect StepClip(const DeviceSegment& s, const QRect& clip) {
+    if (s.thickness == 1) {
+        return clip;
+    }
+    const int reach = s.thickness - 1;
+    return s.acrossY ? clip.adjusted(0, -reach, 0, 0) : clip.adjusted(-reach, 0, 0, 0);
+}
+
+// Visits the pixels of one device segment's step at (x, y): the step itself,
+// or the run of them across the segment's major axis, inside clip.
 template <typename Visit>
+inline void VisitAcross(const DeviceSegment& s, const QRect& clip, int x, int y, QRgb rgb,
+                        Visit& visit) {
+    if (s.thickness == 1) {
+        visit(x, y, rgb);
+        return;
+    }
+    // QRect::contains is not inlined; this runs for every device pixel.
+    for (int j = 0; j < s.thickness; ++j) {
+        const int px = s.acrossY ? x : x + j;
+        const int py = s.acrossY ? y + j : y;
+        if (px >= clip.left() && px <= clip.right() && py >= clip.top() && py <= clip.bottom()) {
+            visit(px, py, rgb);
+        }
+    }
+}
+
+// Visits every pixel of the polyline inside clip (device pixels) with the
+// colour it takes; the dash pattern runs on across the corners. segmentOf
+// maps a segment's client points to its device segment.
+template <typename Visit, typename Segments = UnitSegments>
 void ForEachPolylinePixel(const QPoint* points, int count, const QRect& clip,
-                          const OnePixelPen& pen, Visit visit) {
+                          const OnePixelPen& pen, Visit visit, Segments segmentOf = {}) {
     if (pen.period == 0) {
         for (int k = 0; k + 1 < count; ++k) {
-            RasteriseLine(points[k], points[k + 1], clip,
-                          [&](int x, int y, std::int64_t) { visit(x, y, pen.on); });
+            const DeviceSegment seg = segmentOf(points[k], points[k + 1]);
+            RasteriseLine(seg.from, seg.to, StepClip(seg, clip), [&](int x, int y, std::int64_t) {
+                VisitAcross(seg, clip, x, y, pen.on, visit);
+            });
         }
         return;
     }
     std::int64_t phase = 0;
     for (int k = 0; k + 1 < count; ++k) {
+        const DeviceSegment seg = segmentOf(points[k], points[k + 1]);
         // The place in the pattern, counted on from one pixel to the next and
         // found afresh (a division) only where the clip skipped steps.
         std::int64_t next = -1;
@@ -118,11 +212,11 @@ void ForEachPolylinePixel(const QPoint* points, int count, const QRect& clip,
             return place;
         };
         const std::int64_t steps =
-            RasteriseLine(points[k], points[k + 1], clip, [&](int x, int y, std::int64_t i) {
+            RasteriseLine(seg.from, seg.to, StepClip(seg, clip), [&](int x, int y, std::int64_t i) {
                 if (placeOf(i) < pen.onSteps) {
-                    visit(x, y, pen.on);
+                    VisitAcross(seg, clip, x, y, pen.on, visit);
                 } else if (pen.paintsOff) {
-                    visit(x, y, pen.off);
+                    VisitAcross(seg, clip, x, y, pen.off, visit);
                 }
             });
         phase = (phase + steps) % pen.period;
@@ -146,28 +240,50 @@ QImage* DirectPixels(HDC h) {
     }
 }
 
-void StrokeIntoPixels(QImage& image, const QPoint* points, int count, const OnePixelPen& pen) {
+template <typename Segments = UnitSegments>
+void StrokeIntoPixels(QImage& image, const QPoint* points, int count, const OnePixelPen& pen,
+                      Segments segmentOf = {}) {
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    ForEachPolylinePixel(points, count, image.rect(), pen, [&](int x, int y, QRgb rgb) {
-        reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
-    });
+    ForEachPolylinePixel(
+        points, count, image.rect(), pen,
+        [&](int x, int y, QRgb rgb) { reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb; },
+        segmentOf);
+}
+
+// Lets a painter that draws in client pixels draw in device pixels: its own
+// scale by the device pixel ratio is undone.
+void DrawInDevicePixels(QPainter& p, double ratio) {
+    if (ratio != 1.0) {
+        p.setTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio), true);
+    }
+}
+
+// The device pixels a painter may reach: its device, within its clip.
+QRect DeviceClipOf(const QPainter& p, double ratio) {
+    const QPaintDevice* device = p.device();
+    QRect clip = device ? QRect(0, 0, ToDevicePixels(device->width(), ratio),
+                                ToDevicePixels(device->height(), ratio))
+                        : QRect();
+    if (p.hasClipping()) {
+        const QRectF bounds = p.clipBoundingRect();
+        clip &= QRectF(bounds.topLeft() * ratio, bounds.size() * ratio).toAlignedRect();
+    }
+    return clip;
 }
 
 // The same pixels through a painter whose pixels are out of reach: gathered
 // per colour and set as points, which the painter does not smooth or extend.
-void StrokeThroughPainter(QPainter& p, const QPoint* points, int count, const OnePixelPen& pen) {
-    const QPaintDevice* device = p.device();
-    QRect clip = device ? QRect(0, 0, device->width(), device->height()) : QRect();
-    if (p.hasClipping()) {
-        clip &= p.clipBoundingRect().toAlignedRect();
-    }
+template <typename Segments = UnitSegments>
+void StrokeThroughPainter(QPainter& p, const QPoint* points, int count, const OnePixelPen& pen,
+                          double ratio = 1.0, Segments segmentOf = {}) {
     std::vector<QPoint> on;
     std::vector<QPoint> off;
-    ForEachPolylinePixel(points, count, clip, pen, [&](int x, int y, QRgb rgb) {
-        (rgb == pen.on ? on : off).emplace_back(x, y);
-    });
+    ForEachPolylinePixel(
+        points, count, DeviceClipOf(p, ratio), pen,
+        [&](int x, int y, QRgb rgb) { (rgb == pen.on ? on : off).emplace_back(x, y); }, segmentOf);
     p.save();
+    DrawInDevicePixels(p, ratio);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setPen(QPen(QColor::fromRgb(pen.off), 0));
@@ -175,6 +291,51 @@ void StrokeThroughPainter(QPainter& p, const QPoint* points, int count, const On
     p.setPen(QPen(QColor::fromRgb(pen.on), 0));
     p.drawPoints(on.data(), static_cast<int>(on.size()));
     p.restore();
+}
+
+void FillIntoPixels(QImage& image, const QRect& rc, QRgb rgb);
+
+// A solid level or plumb device segment, as the grid and the rulers draw
+// hundreds of, filled as the band it covers; false for any other.
+bool FillStraightSegment(QImage& image, const DeviceSegment& s, QRgb rgb) {
+    // The band from `from` up to `to` left out, in either direction.
+    auto span = [](int from, int to) {
+        return from <= to ? std::make_pair(from, to - 1) : std::make_pair(to + 1, from);
+    };
+    const int reach = s.thickness - 1;
+    if (s.acrossY && s.from.y() == s.to.y()) {
+        const auto [left, right] = span(s.from.x(), s.to.x());
+        FillIntoPixels(image, QRect(QPoint(left, s.from.y()), QPoint(right, s.from.y() + reach)),
+                       rgb);
+        return true;
+    }
+    if (!s.acrossY && s.from.x() == s.to.x()) {
+        const auto [top, bottom] = span(s.from.y(), s.to.y());
+        FillIntoPixels(image, QRect(QPoint(s.from.x(), top), QPoint(s.from.x() + reach, bottom)),
+                       rgb);
+        return true;
+    }
+    return false;
+}
+
+// One-pixel pens above ratio 1, in the frame's pixels where they are at hand.
+void StrokeAtRatio(HDC h, const QPoint* points, int count, const OnePixelPen& unitPen,
+                   double ratio) {
+    const OnePixelPen pen = ScaledPen(unitPen, ratio);
+    const ScaledSegments segments{ratio};
+    if (QImage* image = DirectPixels(h)) {
+        if (pen.period != 0) {
+            StrokeIntoPixels(*image, points, count, pen, segments);
+            return;
+        }
+        for (int k = 0; k + 1 < count; ++k) {
+            if (!FillStraightSegment(*image, segments(points[k], points[k + 1]), pen.on)) {
+                StrokeIntoPixels(*image, points + k, 2, pen, segments);
+            }
+        }
+    } else if (QPainter* p = PainterOf(h)) {
+        StrokeThroughPainter(*p, points, count, pen, ratio, segments);
+    }
 }
 
 // Wide pens keep the painter's stroker, with round ends and mitred corners.
@@ -221,6 +382,10 @@ void Stroke(HDC h, const QPoint* points, int count) {
         return;
     }
     if (a.nPenWidth <= 1) {
+        if (const double ratio = DeviceRatioOf(h); ratio != 1.0) {
+            StrokeAtRatio(h, points, count, OnePixelPenOf(a), ratio);
+            return;
+        }
         if (QImage* image = DirectPixels(h)) {
             StrokeIntoPixels(*image, points, count, OnePixelPenOf(a));
             return;
@@ -268,18 +433,34 @@ void CopyCell(QImage& image, int x, int y, const QImage& cell) {
 // An opaque text from its cached cell; false where the cell cannot stand in.
 // Cells are frame pixels (RGB32): on the screen or on pictures of another
 // format the glyphs may be smoothed otherwise, so those draw in place.
+// Above ratio 1 the cell holds the glyphs at the frame's device resolution.
 bool DrawCachedText(HDC h, int x, int y, const CString& str) {
     const DcAttributes& a = h->attr;
     QImage* image = a.nBkMode == OPAQUE ? DirectPixels(h) : nullptr;
     if (!image || image->format() != QImage::Format_RGB32) {
         return false;
     }
-    const QImage* cell = Texts().OpaqueCell(ToStdString(str), ToQRgb(a.crText), ToQRgb(a.crBk));
+    const double ratio = image->devicePixelRatio();
+    const QImage* cell =
+        Texts().OpaqueCell(ToStdString(str), ToQRgb(a.crText), ToQRgb(a.crBk), ratio);
     if (!cell) {
         return false;
     }
-    CopyCell(*image, x, y, *cell);
+    CopyCell(*image, ToDevicePixels(x, ratio), ToDevicePixels(y, ratio), *cell);
     return true;
+}
+
+// The device pixels of a rectangle of client pixels.
+QRect ToDeviceRect(const RECT& rc, double ratio) {
+    const int left = ToDevicePixels(rc.left, ratio);
+    const int top = ToDevicePixels(rc.top, ratio);
+    return QRect(left, top, ToDevicePixels(rc.right, ratio) - left,
+                 ToDevicePixels(rc.bottom, ratio) - top);
+}
+
+// The device pixels of client pixel (x, y).
+QRect DeviceBlock(int x, int y, double ratio) {
+    return ToDeviceRect(RECT{x, y, x + 1, y + 1}, ratio);
 }
 
 // The grid and the rulers fill hundreds of one-pixel strips per frame: a
@@ -362,9 +543,12 @@ void DrawTextClipped(HDC h, int x, int y, const std::string& utf8, int width, co
     }
 }
 
+// Above ratio 1 a fill covers whole device pixels, the same that lines and
+// the image take for those client pixels.
 void FillSolid(HDC h, const RECT& rc, COLORREF cr) {
+    const double ratio = DeviceRatioOf(h);
     if (QImage* image = DirectPixels(h)) {
-        FillIntoPixels(*image, ToQRect(rc), ToQRgb(cr));
+        FillIntoPixels(*image, ratio == 1.0 ? ToQRect(rc) : ToDeviceRect(rc, ratio), ToQRgb(cr));
         return;
     }
     QPainter* p = PainterOf(h);
@@ -372,16 +556,30 @@ void FillSolid(HDC h, const RECT& rc, COLORREF cr) {
         return;
     }
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p->fillRect(ToQRect(rc), ToQColor(cr));
+    if (ratio == 1.0) {
+        p->fillRect(ToQRect(rc), ToQColor(cr));
+        return;
+    }
+    p->save();
+    DrawInDevicePixels(*p, ratio);
+    p->fillRect(ToDeviceRect(rc, ratio), ToQColor(cr));
+    p->restore();
 }
 
+// Each client pixel of the border inverts its whole block of device pixels.
 void InvertFocusPixels(HDC h, const RECT& rc) {
     if (QImage* image = ImageOf(h)) {
-        QRect bounds = image->rect();
+        const double ratio = image->devicePixelRatio();
+        const QRect bounds = image->rect();
         ForEachFocusPixel(rc, [&](int x, int y) {
-            if (bounds.contains(x, y)) {
-                auto* row = reinterpret_cast<QRgb*>(image->scanLine(y));
-                row[x] = 0xFF000000u | (~row[x] & 0x00FFFFFFu);
+            const QRect block = ratio == 1.0 ? QRect(x, y, 1, 1) : DeviceBlock(x, y, ratio);
+            for (int dy = block.top(); dy <= block.bottom(); ++dy) {
+                for (int dx = block.left(); dx <= block.right(); ++dx) {
+                    if (bounds.contains(dx, dy)) {
+                        auto* row = reinterpret_cast<QRgb*>(image->scanLine(dy));
+                        row[dx] = 0xFF000000u | (~row[dx] & 0x00FFFFFFu);
+                    }
+                }
             }
         });
         return;
@@ -396,11 +594,12 @@ void InvertFocusPixels(HDC h, const RECT& rc) {
 
 COLORREF SetPixelAt(HDC h, int x, int y, COLORREF cr) {
     if (QImage* image = ImageOf(h)) {
-        if (!image->rect().contains(x, y)) {
+        const double ratio = image->devicePixelRatio();
+        const QRect block = (ratio == 1.0 ? QRect(x, y, 1, 1) : DeviceBlock(x, y, ratio));
+        if (!image->rect().contains(block.topLeft())) {
             return CLR_INVALID;
         }
-        reinterpret_cast<QRgb*>(image->scanLine(y))[x] =
-            qRgb(GetRValue(cr), GetGValue(cr), GetBValue(cr));
+        FillIntoPixels(*image, block, qRgb(GetRValue(cr), GetGValue(cr), GetBValue(cr)));
         return cr;
     }
     if (QPainter* p = PainterOf(h)) {
@@ -411,12 +610,18 @@ COLORREF SetPixelAt(HDC h, int x, int y, COLORREF cr) {
     return CLR_INVALID;
 }
 
+// Above ratio 1, the first device pixel of the client pixel.
 COLORREF PixelAt(HDC h, int x, int y) {
     QImage* image = ImageOf(h);
-    if (!image || !image->rect().contains(x, y)) {
+    if (!image) {
         return CLR_INVALID;
     }
-    const QRgb rgb = reinterpret_cast<const QRgb*>(image->constScanLine(y))[x];
+    const double ratio = image->devicePixelRatio();
+    const QPoint at(ToDevicePixels(x, ratio), ToDevicePixels(y, ratio));
+    if (!image->rect().contains(at)) {
+        return CLR_INVALID;
+    }
+    const QRgb rgb = reinterpret_cast<const QRgb*>(image->constScanLine(at.y()))[at.x()];
     return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
 }
 
@@ -430,9 +635,24 @@ bool CopyPixels(HDC target, int x, int y, int width, int height, HDC source, int
         return false;
     }
     // The source painter stays open: reading its image does not disturb it.
+    const QImage& image = source->bitmap->image;
+    const double sourceRatio = image.devicePixelRatio();
     p->setCompositionMode(QPainter::CompositionMode_Source);
-    p->drawImage(QRect(x, y, width, height), source->bitmap->image,
-                 QRect(xSource, ySource, width, height));
+    if (sourceRatio == 1.0) {
+        p->drawImage(QRect(x, y, width, height), image, QRect(xSource, ySource, width, height));
+    } else {
+        const QRect from =
+            ToDeviceRect(RECT{xSource, ySource, xSource + width, ySource + height}, sourceRatio);
+        if (DeviceRatioOf(target) == sourceRatio) {
+            // A frame made for this screen goes onto it one device pixel to one.
+            p->save();
+            DrawInDevicePixels(*p, sourceRatio);
+            p->drawImage(ToDeviceRect(RECT{x, y, x + width, y + height}, sourceRatio), image, from);
+            p->restore();
+        } else {
+            p->drawImage(QRect(x, y, width, height), image, from);
+        }
+    }
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     return true;
 }
@@ -460,6 +680,7 @@ bool GetDCPixelBuffer(HDC hdc, PixelBuffer& out) {
     out.width = image->width();
     out.height = image->height();
     out.strideBytes = static_cast<int>(image->bytesPerLine());
+    out.ratio = image->devicePixelRatio();
     return true;
 }
 

@@ -12,6 +12,9 @@
 
 namespace platform_qt {
 
+// Device pixels per client pixel of what the device context draws on.
+double DeviceRatioOf(HDC h);
+
 // Ends a memory DC's own painter so that its pixels can be read or replaced.
 void EndPainting(HDC h);
 

@@ -41,6 +41,25 @@ QPainter* PainterOf(HDC h) {
     return own.get();
 }
 
+double DeviceRatioOf(HDC h) {
+    switch (h->kind) {
+        case HDC__::Kind::Paint: {
+            // A page keeps its lines as paths, in the page's own units.
+            if (h->painters->vector) {
+                return 1.0;
+            }
+            const QPaintDevice* device =
+                h->painters->external ? h->painters->external->device() : nullptr;
+            return device ? device->devicePixelRatio() : 1.0;
+        }
+        case HDC__::Kind::Window:
+            return h->windowRatio;
+        case HDC__::Kind::Memory:
+            break;
+    }
+    return h->bitmap && !h->bitmap->image.isNull() ? h->bitmap->image.devicePixelRatio() : 1.0;
+}
+
 void EndPainting(HDC h) {
     h->painters->own.reset();
 }
@@ -72,8 +91,10 @@ HDC CreateVectorDCHandle(QPainter* pPainter) {
     return h;
 }
 
-HDC CreateWindowDCHandle() {
-    return new HDC__(HDC__::Kind::Window);
+HDC CreateWindowDCHandle(double ratio) {
+    auto* h = new HDC__(HDC__::Kind::Window);
+    h->windowRatio = ratio;
+    return h;
 }
 
 void DeleteDCHandle(HDC hDC) {

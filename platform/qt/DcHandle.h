@@ -46,6 +46,8 @@ struct HDC__ {
     HDC__& operator=(const HDC__&) = delete;
 
     Kind kind;
+    // Window DC: device pixels per client pixel of the window's screen.
+    double windowRatio = 1.0;
     // What a fresh device context has selected: a black pen and a white brush.
     CPen stockPen{PS_SOLID, 1, RGB(0, 0, 0)};
     CBrush stockBrush{RGB(255, 255, 255)};
@@ -64,7 +66,7 @@ struct HDC__ {
     std::unique_ptr<platform_qt::DcPainters> painters;
 };
 
-// Creates a window DC without a surface.
-HDC CreateWindowDCHandle();
+// Creates a window DC without a surface, for a screen of this device pixel ratio.
+HDC CreateWindowDCHandle(double ratio = 1.0);
 // Deletes a handle made by CreateWindowDCHandle or CreatePaintDCHandle.
 void DeleteDCHandle(HDC hDC);

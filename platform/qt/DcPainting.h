@@ -19,7 +19,7 @@ struct DcPainters {
     bool vector = false;
 };
 
-// The painter to draw with; null where there is nothing to draw on.
+// The painter to draw with, in client pixels; null where there is nothing to draw on.
 QPainter* PainterOf(HDC h);
 // The selected bitmap's image for direct pixel access, which may mix with
 // the painter's drawing; null if none.

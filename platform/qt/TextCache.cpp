@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/DeviceScale.h"
 #include "platform/qt/PlatformState.h"
 
 namespace {
@@ -11,10 +12,11 @@ QString ToQString(const std::string& utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-// A cell is found by its colours and its text.
-std::string CellKey(const std::string& utf8, QRgb text, QRgb bk) {
+// A cell is found by its colours, its device pixel ratio and its text.
+std::string CellKey(const std::string& utf8, QRgb text, QRgb bk, double ratio) {
     std::string key(reinterpret_cast<const char*>(&text), sizeof text);
     key.append(reinterpret_cast<const char*>(&bk), sizeof bk);
+    key.append(reinterpret_cast<const char*>(&ratio), sizeof ratio);
     key += utf8;
     return key;
 }
@@ -87,13 +89,18 @@ void TextCache::DrawInPlace(QPainter& p, int x, int y, const QString& text, int 
 
 // Renders the cell inside a margin of the colour farthest from the text's:
 // a glyph that reaches outside the cell shows in the margin.
-QImage TextCache::RenderCell(const QString& text, int width, QRgb textColour, QRgb bk) const {
+QImage TextCache::RenderCell(const QString& text, int width, QRgb textColour, QRgb bk,
+                             double ratio) const {
     const int margin = m_metrics.height();
-    const QRect cell(margin, margin, width, m_metrics.height());
-    QImage canvas(width + 2 * margin, m_metrics.height() + 2 * margin, QImage::Format_RGB32);
+    auto device = [ratio](int v) { return ToDevicePixels(v, ratio); };
+    const QRect cell(device(margin), device(margin), device(margin + width) - device(margin),
+                     device(margin + m_metrics.height()) - device(margin));
+    QImage canvas(device(width + 2 * margin), device(m_metrics.height() + 2 * margin),
+                  QImage::Format_RGB32);
     if (canvas.isNull()) {
         return QImage();
     }
+    canvas.setDevicePixelRatio(ratio);
     const QRgb around = FarthestFrom(textColour);
     canvas.fill(around);
     {
@@ -106,14 +113,14 @@ QImage TextCache::RenderCell(const QString& text, int width, QRgb textColour, QR
     return canvas.copy(cell);
 }
 
-const QImage* TextCache::OpaqueCell(const std::string& utf8, QRgb text, QRgb bk) {
-    std::string key = CellKey(utf8, text, bk);
+const QImage* TextCache::OpaqueCell(const std::string& utf8, QRgb text, QRgb bk, double ratio) {
+    std::string key = CellKey(utf8, text, bk, ratio);
     auto it = m_index.find(key);
     if (it != m_index.end()) {
         m_cells.splice(m_cells.begin(), m_cells, it->second);
     } else {
         const int width = Width(utf8);
-        m_cells.push_front(Cell{key, RenderCell(ToQString(utf8), width, text, bk)});
+        m_cells.push_front(Cell{key, RenderCell(ToQString(utf8), width, text, bk, ratio)});
         m_bytes += static_cast<std::size_t>(m_cells.front().pixels.sizeInBytes());
         m_index.emplace(std::move(key), m_cells.begin());
         Evict();

@@ -31,8 +31,10 @@ public:
 
     // The text's cell (its width by Height()) in text colour on an opaque bk,
     // pixel for pixel what DrawInPlace makes there; null where glyphs reach
-    // outside the cell, whose pixels then depend on what lies beneath.
-    const QImage* OpaqueCell(const std::string& utf8, QRgb text, QRgb bk);
+    // outside the cell, whose pixels then depend on what lies beneath. Above
+    // a device pixel ratio of 1 the cell is in device pixels, its glyphs
+    // drawn at that resolution, for a frame of that ratio.
+    const QImage* OpaqueCell(const std::string& utf8, QRgb text, QRgb bk, double ratio = 1.0);
 
     // Draws text with its cell's top-left corner at (x, y) straight through
     // the painter, on an opaque background when bk is given.
@@ -44,7 +46,7 @@ private:
         std::string key;
         QImage pixels;  // null: the glyphs overhang the cell
     };
-    QImage RenderCell(const QString& text, int width, QRgb textColour, QRgb bk) const;
+    QImage RenderCell(const QString& text, int width, QRgb textColour, QRgb bk, double ratio) const;
     void Evict();
 
     QFont m_font;

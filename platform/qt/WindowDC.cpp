@@ -7,15 +7,26 @@
 #include "platform/qt/DcPainting.h"
 #include "platform/qt/WindowGlue.h"
 
+namespace {
+
+// The device pixel ratio of the screen the window is on, so that frames made
+// compatible with its DC have that screen's pixels.
+double ScreenRatioOf(CWnd* pWnd) {
+    const QWidget* widget = pWnd ? platform_qt::WidgetOf(pWnd->GetSafeHwnd()) : nullptr;
+    return widget ? widget->devicePixelRatioF() : 1.0;
+}
+
+}  // namespace
+
 CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd) {
     QPainter* painter = pWnd ? platform_qt::CurrentPainter(pWnd->GetSafeHwnd()) : nullptr;
-    AttachOwned(painter ? CreatePaintDCHandle(painter) : CreateWindowDCHandle());
+    AttachOwned(painter ? CreatePaintDCHandle(painter) : CreateWindowDCHandle(ScreenRatioOf(pWnd)));
 }
 
 CPaintDC::~CPaintDC() = default;
 
 CClientDC::CClientDC(CWnd* pWnd) : m_pWnd(pWnd) {
-    AttachOwned(CreateWindowDCHandle());
+    AttachOwned(CreateWindowDCHandle(ScreenRatioOf(pWnd)));
 }
 
 CClientDC::~CClientDC() = default;

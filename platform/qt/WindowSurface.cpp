@@ -36,11 +36,16 @@ void SetStaysOnTop(QWidget* frame, bool onTop) {
 // has framed a window, Qt's widget takes a position as the client's, which
 // would put the title bar of a window moved just after it was shown above
 // the screen; its native window takes the frame's position as it is. The
-// offscreen platform frames nothing and moves at once.
+// offscreen platform frames nothing and moves at once. A window without a
+// frame (the loupe) has no title bar to lose: its widget takes the position,
+// which it also keeps when shown, while a position given only to its native
+// window would be replaced by the widget's own on showing.
 void MoveFrameOrWidget(QWidget* moved, bool top, const QPoint& position) {
     QWindow* native = top ? moved->windowHandle() : nullptr;
     const bool unframed = moved->frameGeometry() == moved->geometry();
-    if (native && unframed && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    const bool frameless = moved->windowFlags().testFlag(Qt::FramelessWindowHint);
+    if (native && unframed && !frameless &&
+        QGuiApplication::platformName() != QLatin1String("offscreen")) {
         native->setFramePosition(position);
     } else {
         moved->move(position);
