@@ -40,7 +40,8 @@ std::string ReadAll(const std::string& path) {
 // The calibration to the six decimals the file holds.
 bool SameExtensions(const ProjectExtensions& a, const ProjectExtensions& b) {
     auto near = [](double x, double y) { return std::fabs(x - y) <= 5e-7; };
-    if (a.m_bCalibrated != b.m_bCalibrated || a.m_keptBlocks != b.m_keptBlocks)
+    if (a.m_bCalibrated != b.m_bCalibrated || a.m_keptBlocks != b.m_keptBlocks ||
+        a.m_strRelativeImagePath != b.m_strRelativeImagePath)
         return false;
     return !a.m_bCalibrated || (near(a.m_calibration.x, b.m_calibration.x) &&
                                 near(a.m_calibration.y, b.m_calibration.y));

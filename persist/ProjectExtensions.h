@@ -5,7 +5,10 @@
 // of the layout.
 //
 // "/CALIBRATION" holds one line "%f,%f": the effective horizontal and
-// vertical resolution in dots per inch. Blocks of other keywords are kept as
+// vertical resolution in dots per inch. "/RELATIVEIMAGE" holds one line: the
+// image's path relative to the project file's folder, where to look for the
+// image when its full path no longer leads to it (persist/ImageLocator.h);
+// it is written only for an image outside that folder. Blocks of other keywords are kept as
 // they were read, so that a save writes them back.
 
 #include <vector>
@@ -17,6 +20,7 @@
 struct ProjectExtensions {
     bool m_bCalibrated = false;
     C2DVector m_calibration;  // dots per inch
+    CString m_strRelativeImagePath;  // empty: no block
     std::vector<ProjectBlock> m_keptBlocks;
 };
 

@@ -12,5 +12,6 @@ constexpr const char kOption[] = "/OPTION";
 constexpr const char kEnd[] = "/END";
 // The extension blocks after "/END".
 constexpr const char kCalibration[] = "/CALIBRATION";
+constexpr const char kRelativeImage[] = "/RELATIVEIMAGE";
 
 }  // namespace project

@@ -153,6 +153,10 @@ bool CProjectReader::ReadBlockBody(ProjectBlock& block) {
 
 void CProjectReader::TakeBlock(const ProjectBlock& block, int lineNumber,
                                ProjectExtensions& extensions) {
+    if (block.m_strKeyword == project::kRelativeImage) {
+        TakeRelativeImage(block, lineNumber, extensions);
+        return;
+    }
     if (block.m_strKeyword != project::kCalibration) {
         extensions.m_keptBlocks.push_back(block);
         return;
@@ -165,6 +169,20 @@ void CProjectReader::TakeBlock(const ProjectBlock& block, int lineNumber,
              "the /CALIBRATION block holds no single line of two resolutions in range");
     else
         extensions.m_bCalibrated = true, extensions.m_calibration = dpi;
+}
+
+// Its one line only, without a CR that no saved path holds: a damaged block
+// must not send the search for the image somewhere else.
+void CProjectReader::TakeRelativeImage(const ProjectBlock& block, int lineNumber,
+                                       ProjectExtensions& extensions) {
+    if (!extensions.m_strRelativeImagePath.IsEmpty())
+        Note(lineNumber, persist::kDamagedProjectBlock, "a second /RELATIVEIMAGE block");
+    else if (block.m_lines.size() != 1 || block.m_lines[0].IsEmpty() ||
+             block.m_lines[0].Find('\r') >= 0)
+        Note(lineNumber, persist::kDamagedProjectBlock,
+             "the /RELATIVEIMAGE block holds no single path");
+    else
+        extensions.m_strRelativeImagePath = block.m_lines[0];
 }
 
 // The first fault is the one reported.

@@ -51,6 +51,8 @@ private:
     void ReadExtensions(ProjectExtensions& extensions);
     bool ReadBlockBody(ProjectBlock& block);
     void TakeBlock(const ProjectBlock& block, int lineNumber, ProjectExtensions& extensions);
+    void TakeRelativeImage(const ProjectBlock& block, int lineNumber,
+                           ProjectExtensions& extensions);
     void Note(int lineNumber, const char* text, const CString& reason);
     bool NextLine(CString& line);
     bool Fail(int lineNumber, const CString& reason);

@@ -72,7 +72,8 @@ CString CommentBody(const CString& comment) {
 bool IsWritableBlock(const ProjectBlock& block) {
     const CString& keyword = block.m_strKeyword;
     if (keyword.GetLength() < 2 || keyword.GetAt(0) != '/' || keyword == project::kEnd ||
-        keyword == project::kCalibration || keyword.Find('\n') >= 0)
+        keyword == project::kCalibration || keyword == project::kRelativeImage ||
+        keyword.Find('\n') >= 0)
         return false;
     for (const CString& line : block.m_lines) {
         if (line == project::kEnd || line.Find('\n') >= 0)
@@ -116,6 +117,10 @@ void CProjectWriter::WriteExtensions(const ProjectExtensions& extensions) {
         const C2DVector& dpi = extensions.m_calibration;
         WriteBlock(project::kCalibration, {CString::Formatted("%f,%f", dpi.x, dpi.y)});
     }
+    // A line break would split the path into a second line and a keyword.
+    const CString& relative = extensions.m_strRelativeImagePath;
+    if (!relative.IsEmpty() && relative.Find('\n') < 0 && relative.Find('\r') < 0)
+        WriteBlock(project::kRelativeImage, {relative});
     for (const ProjectBlock& block : extensions.m_keptBlocks) {
         if (IsWritableBlock(block))
             WriteBlock(block.m_strKeyword, block.m_lines);

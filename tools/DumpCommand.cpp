@@ -30,10 +30,12 @@ void PrintLine(int id, const CDistanceLine& line) {
 }
 
 // After the lines, as the file holds them after its lines: the calibration,
-// then each kept block by its keyword and number of lines.
+// the image's relative position, then each kept block by its keyword and number of lines.
 void PrintExtensions(const ProjectExtensions& extensions) {
     if (extensions.m_bCalibrated)
         std::printf("calibration: %f,%f\n", extensions.m_calibration.x, extensions.m_calibration.y);
+    if (!extensions.m_strRelativeImagePath.IsEmpty())
+        std::printf("relative image: %s\n", extensions.m_strRelativeImagePath.GetString());
     for (const ProjectBlock& block : extensions.m_keptBlocks)
         std::printf("block: %s %zu\n", block.m_strKeyword.GetString(), block.m_lines.size());
 }
