@@ -244,6 +244,11 @@ void CControlPanelDlg::AddShownImages(int delta) {
         m_statusBar.SetPaneText(0, CString::Formatted(kShownImagesFormat, m_nShownImages));
 }
 
+void CControlPanelDlg::ShowStatusNote(const CString& text) {
+    if (m_statusBar.GetSafeHwnd())
+        m_statusBar.SetPaneText(0, text);
+}
+
 // ---- painting, system menu, about box -----------------------------------------------
 
 void CControlPanelDlg::OnPaint() {

@@ -194,6 +194,12 @@ private:
     // The user closed the tool-bar program.
     void OnToolBarClosed();
 
+    // Where the image of a project read from projectPath is, or the stored
+    // path; note is what the status bar is to say about it.
+    CString FindProjectImage(const CString& projectPath, const CString& storedPath,
+                             const CString& relativePath, CString& note);
+    // A text in the status bar's first pane until the count of images changes.
+    void ShowStatusNote(const CString& text);
     // The project flow once the file is read.
     bool OpenReadProject(const CString& projectPath, const CString& imagePath,
                          const CMeasurementSet& set, const CString& comment,
