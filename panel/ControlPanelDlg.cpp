@@ -161,6 +161,7 @@ BOOL CControlPanelDlg::OnInitDialog() {
     m_nShownImages = 0;
     AddShownImages(0);
     SetButtonBitmaps();
+    AcceptDroppedFiles();
     m_bMeasureMode = false;
     LoadSettingsFile();
     // Starts and connects the tool-bar, or closes one left from an earlier run.

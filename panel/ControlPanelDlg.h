@@ -113,6 +113,12 @@ public:
 
     // ---- image and project commands -------------------------------------------
     void OnOpenImage();
+    // The open-image flow for a chosen file, from the table's open on.
+    bool OpenImageFile(const CString& path, const CString& title);
+    // Files from outside the panel's dialogs (dropped, named by --open, sent
+    // by a second instance): projects and images open one after another;
+    // the others, with refused, are named in one message at the end.
+    void OpenFiles(const std::vector<CString>& paths, std::vector<CString> refused = {});
     void OnOpenProject();
     bool OpenProjectFile(const CString& path);
     void OnSave();
@@ -163,6 +169,8 @@ private:
     void MapCommands();
     void MapViewCommands();
     void MapToolBarCommands();
+    // Dropped files, on the panel or forwarded by an image window.
+    void AcceptDroppedFiles();
     void AddAboutItem();
     void SetUpTrayIcon();
     void CreateStatusBar();

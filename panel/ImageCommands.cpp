@@ -47,13 +47,16 @@ void CControlPanelDlg::OnOpenImage() {
     dialog.m_ofn.lpstrTitle = kOpenImageTitle;
     if (dialog.DoModal() != IDOK)
         return;
-    const CString path = dialog.GetPathName();
-    const CString title = dialog.GetFileName();
+    OpenImageFile(dialog.GetPathName(), dialog.GetFileName());
+}
+
+bool CControlPanelDlg::OpenImageFile(const CString& path, const CString& title) {
     if (!m_pImageTable->OpenImage(path, title, CString()))
-        return;
+        return false;
     AddShownImages(+1);
     EnableSaveButton();
     OnCurrentImageChanged(path, title);
+    return true;
 }
 
 // Once enabled, the save button stays so for the rest of the run.

@@ -12,4 +12,10 @@ constexpr const char kSaveQuestion[] = "　距離データへの変更を保存�
 // own.
 constexpr const char kAboutItem[] = "Mensora Viewer のﾊﾞｰｼﾞｮﾝ情報(&A)...";
 
+// Files dropped on a window or named to open that are neither a project
+// nor an image of a kind the program reads; their names follow, a line each.
+constexpr const char kUnsupportedFiles[] =
+    "次のファイルは開けない種類のため、開きませんでした。\n"
+    "開けるのはプロジェクトファイル（.cld）と画像ファイル（.tif .tiff .bmp .jpg .jpeg）です。";
+
 }  // namespace res
