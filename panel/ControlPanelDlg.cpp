@@ -162,6 +162,7 @@ BOOL CControlPanelDlg::OnInitDialog() {
     AddShownImages(0);
     SetButtonBitmaps();
     AcceptDroppedFiles();
+    AcceptSentFiles();
     m_bMeasureMode = false;
     LoadSettingsFile();
     // Starts and connects the tool-bar, or closes one left from an earlier run.
@@ -172,6 +173,11 @@ BOOL CControlPanelDlg::OnInitDialog() {
     // notification area.
     PostMessage(WM_SYSCOMMAND, SC_MINIMIZE);
     OpenStartupProject();
+    if (m_pStartupFiles) {
+        const std::vector<CString> files = std::move(*m_pStartupFiles);
+        m_pStartupFiles->clear();
+        OpenFiles(files);
+    }
     return TRUE;
 }
 

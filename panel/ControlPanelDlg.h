@@ -136,6 +136,9 @@ public:
     // The application object's start-up project: opened at initialisation,
     // then emptied.
     void SetStartupProject(CString* project) { m_pStartupProject = project; }
+    // The files named after --open: opened at initialisation after the
+    // project, then emptied.
+    void SetStartupFiles(std::vector<CString>* files) { m_pStartupFiles = files; }
 
     CImageTable* GetImageTable() const { return m_pImageTable.get(); }
     int GetShownImages() const { return m_nShownImages; }
@@ -162,6 +165,9 @@ private:
     // Makes the table's windows, owned by the panel.
     CImageWndFactory m_windowFactory{this};
     CString* m_pStartupProject = nullptr;
+    std::vector<CString>* m_pStartupFiles = nullptr;
+    // Files a second instance sent, opened once its send has returned.
+    std::vector<CString> m_queuedFiles;
     CSettingsFile m_settings;
     CString m_strToolBarProgram;
 
@@ -169,8 +175,11 @@ private:
     void MapCommands();
     void MapViewCommands();
     void MapToolBarCommands();
-    // Dropped files, on the panel or forwarded by an image window.
+    // Dropped files, on the panel or forwarded by an image window; the
+    // files a second instance sends.
     void AcceptDroppedFiles();
+    void AcceptSentFiles();
+    LRESULT OnOpenFilesData(LPARAM lParam);
     void AddAboutItem();
     void SetUpTrayIcon();
     void CreateStatusBar();

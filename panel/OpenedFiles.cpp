@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "panel/ControlPanelDlg.h"
+#include "panel/OpenFilesMessage.h"
+#include "platform/CopyData.h"
 #include "platform/DropFiles.h"
 #include "platform/MessageBox.h"
 #include "res/Texts.h"
@@ -29,6 +31,10 @@ FileKind KindOf(const CString& path) {
             return FileKind::Image;
     return FileKind::Other;
 }
+
+// Posted to the panel itself: the files a second instance sent are opened
+// after its send has returned, so that it does not wait on our questions.
+constexpr UINT kOpenQueuedFiles = WM_USER + 2;
 
 // A long list would make the box taller than the screen.
 constexpr size_t kMaxNamesShown = 10;
@@ -70,4 +76,29 @@ void CControlPanelDlg::AcceptDroppedFiles() {
         OpenFiles(drop.m_files, drop.m_refused);
         return 0;
     });
+}
+
+void CControlPanelDlg::AcceptSentFiles() {
+    MapMessage(WM_COPYDATA, [this](WPARAM, LPARAM lParam) { return OnOpenFilesData(lParam); });
+    MapMessage(kOpenQueuedFiles, [this](WPARAM, LPARAM) -> LRESULT {
+        std::vector<CString> files;
+        files.swap(m_queuedFiles);
+        OpenFiles(files);
+        return 0;
+    });
+}
+
+LRESULT CControlPanelDlg::OnOpenFilesData(LPARAM lParam) {
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (!data || data->dwData != open_files::kOpenFilesData || !data->lpData)
+        return FALSE;
+    std::vector<CString> files;
+    if (!open_files::Decode(std::string(static_cast<const char*>(data->lpData), data->cbData),
+                            files))
+        return FALSE;
+    const bool posted = !m_queuedFiles.empty();
+    m_queuedFiles.insert(m_queuedFiles.end(), files.begin(), files.end());
+    if (!posted)
+        PostMessage(kOpenQueuedFiles);
+    return TRUE;
 }
