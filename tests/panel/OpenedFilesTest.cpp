@@ -1,5 +1,5 @@
 // Files that reach the panel from outside its dialogs: dropped on the panel
-// or on an image window, or named to open. Projects and images open one
+// or on an image window, named to open, or sent by a second instance. Projects and images open one
 // after another; everything else is named once in one message.
 
 #include <gtest/gtest.h>
@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "panel/OpenFilesMessage.h"
 #include "persist/ProjectWriter.h"
+#include "platform/CopyData.h"
 #include "platform/DropFiles.h"
 #include "res/Texts.h"
 #include "tests/panel/PanelFixture.h"
@@ -116,6 +118,56 @@ TEST_F(OpenedFilesTest, ALongListOfRefusedFilesIsCut) {
     script.ExpectMessageBox(Refused(shown) + "\n（ほか 2 件）");
     DropOn(*m_panel, drop);
     EXPECT_TRUE(script.Done());
+}
+
+}  // namespace
+
+// ---- the files a second instance sends ----------------------------------------------
+
+namespace {
+
+TEST(OpenFilesMessage, PathsRoundTripAndSplitIntoMessagesOfTheLimit) {
+    const std::vector<CString> paths = {"/w/a.cld", "/w/平面図 1.tif", "/w/b\nc.bmp", "/x.jpg"};
+    const std::vector<std::string> one = open_files::Encode(paths, 1024);
+    ASSERT_EQ(one.size(), 1u);
+    std::vector<CString> decoded;
+    ASSERT_TRUE(open_files::Decode(one[0], decoded));
+    EXPECT_EQ(decoded, paths);
+
+    // 9 and 7 bytes with their NULs: two per message of 16 bytes.
+    const std::vector<std::string> split =
+        open_files::Encode({"/w/a.cld", "/x.jpg", "/y.jpg", "/much-too-long-a-name.tif"}, 16);
+    ASSERT_EQ(split.size(), 2u);
+    EXPECT_EQ(split[0], std::string("/w/a.cld\0/x.jpg\0", 16));
+    EXPECT_EQ(split[1], std::string("/y.jpg\0", 7));
+}
+
+TEST(OpenFilesMessage, BadBytesAndRelativeEntriesAreRefused) {
+    std::vector<CString> paths = {"/kept"};
+    EXPECT_FALSE(open_files::Decode("", paths));
+    EXPECT_FALSE(open_files::Decode(std::string("/a.tif"), paths));  // no NUL at the end
+    EXPECT_EQ(paths, std::vector<CString>{"/kept"});
+    ASSERT_TRUE(open_files::Decode(std::string("a.tif\0\0/b.tif\0", 14), paths));
+    EXPECT_EQ(paths, std::vector<CString>{"/b.tif"});
+}
+
+// The send returns before anything opens, so that the second instance does
+// not wait on the running one's questions; then the files open in order.
+TEST_F(OpenedFilesTest, FilesSentByASecondInstanceOpenOnceTheSendHasReturned) {
+    const std::string a = Picture("a.tif", 30, 20);
+    const std::string b = Picture("b.bmp", 30, 20);
+    const std::string bytes = open_files::Encode({a.c_str(), b.c_str()}, 65536)[0];
+    COPYDATASTRUCT data;
+    data.dwData = open_files::kOpenFilesData;
+    data.cbData = static_cast<DWORD>(bytes.size());
+    data.lpData = bytes.data();
+    EXPECT_EQ(m_panel->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), TRUE);
+    EXPECT_EQ(Table().GetCount(), 0);
+    ASSERT_TRUE(harness::WaitUntil([&] { return Table().GetCount() == 2; }));
+    EXPECT_EQ(m_panel->GetCurrentImage(), b.c_str());
+
+    data.dwData = open_files::kOpenFilesData + 1;  // not ours
+    EXPECT_EQ(m_panel->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), FALSE);
 }
 
 }  // namespace
