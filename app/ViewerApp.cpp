@@ -98,6 +98,7 @@ BOOL CViewerApp::InitInstance() {
     m_pMainWnd = &panel;
     if (!info.m_strFileName.IsEmpty() && IsProjectFileName(info.m_strFileName))
         m_strStartupProject = info.m_strFileName;
+    panel.SetRecentProjectsFile(RecentProjectsFilePath());
     panel.SetStartupProject(&m_strStartupProject);
     m_startupFiles = split.m_files;
     panel.SetStartupFiles(&m_startupFiles);
@@ -199,6 +200,13 @@ CString CViewerApp::RegistryFilePath() const {
     if (configHome.IsEmpty())
         return CString();
     return configHome + "/" + res::LoadString(res::IDS_PRODUCT_NAME) + "/registry";
+}
+
+CString CViewerApp::RecentProjectsFilePath() const {
+    const CString stateHome = XdgStateHome();
+    if (stateHome.IsEmpty())
+        return CString();
+    return stateHome + "/" + res::LoadString(res::IDS_PRODUCT_NAME) + "/recent-projects";
 }
 
 int CViewerApp::ExitInstance() {

@@ -55,6 +55,8 @@ private:
     void StopComServer();
     void RegisterScriptResources();
     CString RegistryFilePath() const;
+    // $XDG_STATE_HOME/Mensora Viewer/recent-projects; empty without a home.
+    CString RecentProjectsFilePath() const;
 
     CComModule m_module;
     int m_nExitCode = 0;

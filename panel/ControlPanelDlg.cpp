@@ -163,6 +163,8 @@ BOOL CControlPanelDlg::OnInitDialog() {
     SetButtonBitmaps();
     AcceptDroppedFiles();
     AcceptSentFiles();
+    MapRecentProjectCommands();
+    RebuildRecentMenus();
     m_bMeasureMode = false;
     LoadSettingsFile();
     // Starts and connects the tool-bar, or closes one left from an earlier run.

@@ -13,6 +13,7 @@
 #include "model/ImageRecord.h"
 #include "model/ImageTableHost.h"
 #include "panel/TrayDialog.h"
+#include "persist/RecentProjects.h"
 #include "persist/SettingsFile.h"
 #include "platform/ComboBox.h"
 #include "platform/Handles.h"
@@ -136,6 +137,11 @@ public:
     // The application object's start-up project: opened at initialisation,
     // then emptied.
     void SetStartupProject(CString* project) { m_pStartupProject = project; }
+    // Where the projects opened or saved last are kept; without one the
+    // list lives for this run alone.
+    void SetRecentProjectsFile(const CString& file);
+    const CRecentProjects& GetRecentProjects() const { return m_recentProjects; }
+
     // The files named after --open: opened at initialisation after the
     // project, then emptied.
     void SetStartupFiles(std::vector<CString>* files) { m_pStartupFiles = files; }
@@ -168,6 +174,7 @@ private:
     std::vector<CString>* m_pStartupFiles = nullptr;
     // Files a second instance sent, opened once its send has returned.
     std::vector<CString> m_queuedFiles;
+    CRecentProjects m_recentProjects;
     CSettingsFile m_settings;
     CString m_strToolBarProgram;
 
@@ -180,6 +187,12 @@ private:
     void AcceptDroppedFiles();
     void AcceptSentFiles();
     LRESULT OnOpenFilesData(LPARAM lParam);
+    // The recent projects' submenus and their commands.
+    void MapRecentProjectCommands();
+    void RememberProject(const CString& path);
+    void RebuildRecentMenus();
+    // A project that is gone is offered for removal instead.
+    void OnRecentProject(size_t index);
     void AddAboutItem();
     void SetUpTrayIcon();
     void CreateStatusBar();

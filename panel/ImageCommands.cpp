@@ -88,6 +88,7 @@ bool CControlPanelDlg::OpenProjectFile(const CString& path) {
         FindProjectImage(path, imagePath, extensions.m_strRelativeImagePath, note);
     if (!OpenReadProject(path, image, set, comment, rulers))
         return false;
+    RememberProject(path);
     if (!note.IsEmpty())
         ShowStatusNote(note);
     return true;
@@ -194,6 +195,9 @@ bool CControlPanelDlg::WriteProject(const CString& key, CString& path, bool askN
     ProjectExtensions extensions;
     extensions.m_strRelativeImagePath = RelativeImagePath(path, key);
     CProjectWriter writer;
-    return writer.Write(path, key, record->GetMeasurementSet(), record->GetComment(), rulers,
-                        extensions);
+    if (!writer.Write(path, key, record->GetMeasurementSet(), record->GetComment(), rulers,
+                      extensions))
+        return false;
+    RememberProject(path);
+    return true;
 }
