@@ -20,6 +20,7 @@
 #include "platform/CopyData.h"
 #include "platform/CustomResources.h"
 #include "platform/Mutex.h"
+#include "platform/RecentlyUsed.h"
 #include "platform/System.h"
 #include "platform/WinApp.h"
 #include "platform/WireFormat.h"
@@ -99,6 +100,7 @@ BOOL CViewerApp::InitInstance() {
     if (!info.m_strFileName.IsEmpty() && IsProjectFileName(info.m_strFileName))
         m_strStartupProject = info.m_strFileName;
     panel.SetRecentProjectsFile(RecentProjectsFilePath());
+    panel.SetDesktopRecentList(RecentlyUsedListPath());
     panel.SetStartupProject(&m_strStartupProject);
     m_startupFiles = split.m_files;
     panel.SetStartupFiles(&m_startupFiles);

@@ -141,6 +141,9 @@ public:
     // list lives for this run alone.
     void SetRecentProjectsFile(const CString& file);
     const CRecentProjects& GetRecentProjects() const { return m_recentProjects; }
+    // The desktop's recently-used list that each project opened or saved is
+    // added to as well; empty: none.
+    void SetDesktopRecentList(const CString& list) { m_strDesktopRecentList = list; }
 
     // The files named after --open: opened at initialisation after the
     // project, then emptied.
@@ -175,6 +178,7 @@ private:
     // Files a second instance sent, opened once its send has returned.
     std::vector<CString> m_queuedFiles;
     CRecentProjects m_recentProjects;
+    CString m_strDesktopRecentList;
     CSettingsFile m_settings;
     CString m_strToolBarProgram;
 

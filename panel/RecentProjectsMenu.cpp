@@ -6,10 +6,14 @@
 
 #include <climits>
 
+#include <ctime>
+
+#include "MensoraConfig.h"
 #include "panel/ControlPanelDlg.h"
 #include "platform/FileSystem.h"
 #include "platform/Menu.h"
 #include "platform/MessageBox.h"
+#include "platform/RecentlyUsed.h"
 #include "res/Resource.h"
 #include "res/Texts.h"
 
@@ -85,13 +89,18 @@ void CControlPanelDlg::MapRecentProjectCommands() {
                     [this](UINT id) { OnRecentProject(id - res::ID_RECENT_PROJECT_FIRST); });
 }
 
-// The list is a convenience: a file that cannot be written costs the user
-// nothing but the list of the next run.
+// Both lists are a convenience: a file that cannot be written costs the
+// user nothing but the list of the next run, and a desktop list that cannot
+// be merged is left as it is.
 void CControlPanelDlg::RememberProject(const CString& path) {
-    if (!m_recentProjects.Add(AbsolutePath(path)))
+    const CString absolute = AbsolutePath(path);
+    if (!m_recentProjects.Add(absolute))
         return;
     m_recentProjects.Save();
     RebuildRecentMenus();
+    if (!m_strDesktopRecentList.IsEmpty())
+        AddToRecentlyUsed(m_strDesktopRecentList, {absolute, MENSORA_PROJECT_MIME_TYPE},
+                          {MENSORA_APP_ID, "'" MENSORA_APP_ID " --open %f'"}, std::time(nullptr));
 }
 
 void CControlPanelDlg::RebuildRecentMenus() {

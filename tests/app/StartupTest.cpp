@@ -160,7 +160,19 @@ TEST_P(CommandLineFileTest, OnlyAProjectIsOpened) {
     EXPECT_EQ(FindWindow(nullptr, "plan.bmp") != nullptr, c.opens) << viewer.Log();
     EXPECT_TRUE(viewer.Running()) << viewer.Log();
     EXPECT_EQ(FindWindow(nullptr, toolbar::kCaption), nullptr);
-    EXPECT_TRUE(UserFiles().empty()) << "nothing is registered";
+    // A project opened is a recent one, for the viewer and for the desktop,
+    // which is no registration.
+    if (c.opens)
+        harness::WaitUntil(
+            [&] {
+                return ReadBytes(m_home.RecentProjectsFile()) == file + "\n" &&
+                       std::filesystem::exists(m_home.Data("recently-used.xbel"));
+            },
+            kStartLimitMs);
+    auto files = UserFiles();
+    EXPECT_EQ(files.erase(m_home.Data("recently-used.xbel")), c.opens ? 1u : 0u);
+    EXPECT_TRUE(files.empty()) << "nothing is registered";
+    EXPECT_EQ(ReadBytes(m_home.RecentProjectsFile()), c.opens ? file + "\n" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -175,6 +175,21 @@ TEST_F(RecentProjectsMenuTest, AProjectThatIsGoneIsOfferedForRemoval) {
     EXPECT_EQ(Table().GetCount(), 2) << "nothing else opened or closed";
 }
 
+// The desktop's own list learns of it too, where the program was told of one.
+TEST_F(RecentProjectsMenuTest, TheDesktopsListGetsTheProject) {
+    const std::string list = m_folder / "data/recently-used.xbel";
+    const std::string a = MakeProject("jobs", "a");
+    ASSERT_TRUE(m_panel->OpenProjectFile(a.c_str()));
+    EXPECT_FALSE(fs::exists(list)) << "no list without being told of one";
+    m_panel->SetDesktopRecentList(list.c_str());
+    const std::string b = MakeProject("jobs", "b");
+    ASSERT_TRUE(m_panel->OpenProjectFile(b.c_str()));
+    const std::string bytes = ReadBytes(list);
+    EXPECT_NE(bytes.find("href=\"file://" + b + "\""), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("type=\"application/x-mensora-project\""), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("/a.cld"), std::string::npos) << bytes;
+}
+
 // The list of an earlier run is offered at once.
 TEST_F(RecentProjectsMenuTest, TheListOfTheFileIsShownWhenTheFileIsSet) {
     const std::string a = MakeProject("jobs", "a");
