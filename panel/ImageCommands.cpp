@@ -22,11 +22,10 @@ constexpr const char* kImageFilter =
 constexpr const char* kProjectFilter = "CLD(*.cld)|*.cld|";
 constexpr const char* kOpenImageTitle = "画像を開く";
 // A project's image that is not where the project says: what the status bar
-// says when it was found elsewhere, and the question when it was not.
-constexpr const char* kFoundBesideProject =
-    "画像が元の場所にないため、プロジェクトファイルと同じフォルダーの画像を開きました：";
-constexpr const char* kFoundAtRelativePosition =
-    "画像が元の場所にないため、プロジェクトファイルから見て保存時と同じ位置の画像を開きました：";
+// says when it was found elsewhere (short, for the panel's narrow pane), and
+// the question when it was not.
+constexpr const char* kFoundBesideProject = "同じフォルダーの画像を開きました";
+constexpr const char* kFoundAtRelativePosition = "相対位置にある画像を開きました";
 constexpr const char* kLocateImageQuestion =
     "プロジェクトの画像ファイルが見つかりません。\n%s\n画像ファイルの場所を指定しますか？";
 
@@ -106,10 +105,10 @@ CString CControlPanelDlg::FindProjectImage(const CString& projectPath, const CSt
         case ImageFinding::AtStoredPath:
             return storedPath;
         case ImageFinding::BesideProject:
-            note = kFoundBesideProject + location.m_strPath;
+            note = kFoundBesideProject;
             return location.m_strPath;
         case ImageFinding::AtRelativePosition:
-            note = kFoundAtRelativePosition + location.m_strPath;
+            note = kFoundAtRelativePosition;
             return location.m_strPath;
         case ImageFinding::NotFound:
             break;

@@ -15,10 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kBeside =
-    "画像が元の場所にないため、プロジェクトファイルと同じフォルダーの画像を開きました：";
-constexpr const char* kRelative =
-    "画像が元の場所にないため、プロジェクトファイルから見て保存時と同じ位置の画像を開きました：";
+constexpr const char* kBeside = "同じフォルダーの画像を開きました";
+constexpr const char* kRelative = "相対位置にある画像を開きました";
 
 CString Question(const std::string& stored) {
     return CString("プロジェクトの画像ファイルが見つかりません。\n") + stored.c_str() +
@@ -78,7 +76,7 @@ TEST_F(ProjectRelocationTest, AFolderMovedWithProjectAndImageOpensTheImageAndSay
         EXPECT_EQ(record->GetMeasurementSet().GetLines().size(), 1u);
         EXPECT_EQ(record->GetComment(), "memo\r\n");
         EXPECT_FALSE(record->IsDataModified()) << "nothing measured has changed";
-        EXPECT_EQ(PanelStatus(), CString(c.note) + found.c_str());
+        EXPECT_EQ(PanelStatus(), c.note);
         EXPECT_TRUE(Table().CloseImage(found.c_str()));
         fs::remove_all(m_folder / "new");
     }
