@@ -4,18 +4,26 @@
 
 #include "app/ViewerApp.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
 
 #include "app/DesktopRegistration.h"
+#include "app/OpenSwitch.h"
 #include "app/RegistrationSwitch.h"
 #include "app/SplashWnd.h"
 #include "panel/ControlPanelDlg.h"
+#include "panel/OpenFilesMessage.h"
 #include "panel/ToolBarLink.h"
 #include "platform/CommandLineInfo.h"
+#include "platform/CopyData.h"
 #include "platform/CustomResources.h"
 #include "platform/Mutex.h"
+#include "platform/RecentlyUsed.h"
 #include "platform/System.h"
 #include "platform/WinApp.h"
+#include "platform/WireFormat.h"
 #include "platform/XdgBaseDirs.h"
 #include "res/RegistryScripts.h"
 #include "res/StringTable.h"
@@ -30,6 +38,20 @@ constexpr DWORD kSplashWaitMs = 500;
 // The language of the program's texts, which the toolkit's own dialogs follow.
 constexpr const char kLanguage[] = "ja";
 
+CString WorkingFolder() {
+    char folder[PATH_MAX];
+    return getcwd(folder, sizeof folder) ? CString(folder) : CString();
+}
+
+// The command line of old is the part before --open: its switches and its
+// file keep their meaning, and nothing after --open is taken for either.
+CString JoinArguments(const std::vector<CString>& args) {
+    CString line;
+    for (size_t i = 0; i < args.size(); ++i)
+        line += (i > 0 ? " " : "") + args[i];
+    return line;
+}
+
 }  // namespace
 
 bool CViewerApp::IsProjectFileName(const CString& name) {
@@ -40,18 +62,18 @@ bool CViewerApp::IsProjectFileName(const CString& name) {
 }
 
 bool CViewerApp::EndsWithoutWindow(const std::vector<CString>& args) {
+    const OpenSwitch split = SplitOpenSwitch(args, CString());
     CCommandLineInfo info;
-    ParseCommandLineArguments(args, info);
-    CString commandLine;
-    for (size_t i = 0; i < args.size(); ++i)
-        commandLine += (i > 0 ? " " : "") + args[i];
+    ParseCommandLineArguments(split.m_args, info);
     return info.m_bRunEmbedded || info.m_bRunAutomated ||
-           FindRegistrationSwitch(commandLine) != RegistrationSwitch::None;
+           FindRegistrationSwitch(JoinArguments(split.m_args)) != RegistrationSwitch::None;
 }
 
 BOOL CViewerApp::InitInstance() {
+    const OpenSwitch split = SplitOpenSwitch(m_args, WorkingFolder());
+    m_strCmdLine = JoinArguments(split.m_args);
     CCommandLineInfo info;
-    ParseCommandLine(info);
+    ParseCommandLineArguments(split.m_args, info);
     // Started as a COM server, the viewer would only wait for a client that
     // no class of it can serve: it ends at once instead.
     if (info.m_bRunEmbedded || info.m_bRunAutomated)
@@ -59,7 +81,7 @@ BOOL CViewerApp::InitInstance() {
     // Before the registration switches: while an instance runs, a switch
     // registers nothing.
     if (!ClaimSingleInstance()) {
-        ForwardToRunningInstance();
+        ForwardToRunningInstance(split.m_files);
         return FALSE;
     }
     CSplashWnd::EnableSplashScreen(info.m_bShowSplash);
@@ -77,7 +99,11 @@ BOOL CViewerApp::InitInstance() {
     m_pMainWnd = &panel;
     if (!info.m_strFileName.IsEmpty() && IsProjectFileName(info.m_strFileName))
         m_strStartupProject = info.m_strFileName;
+    panel.SetRecentProjectsFile(RecentProjectsFilePath());
+    panel.SetDesktopRecentList(RecentlyUsedListPath());
     panel.SetStartupProject(&m_strStartupProject);
+    m_startupFiles = split.m_files;
+    panel.SetStartupFiles(&m_startupFiles);
     panel.DoModal();
     m_pMainWnd = nullptr;
     // The panel's run was the whole program: no message loop follows.
@@ -94,10 +120,21 @@ bool CViewerApp::ClaimSingleInstance() {
 
 // The running panel may still be starting and not be found: nothing is
 // sent then. Its answer waits for the tool-bar it may start.
-void CViewerApp::ForwardToRunningInstance() {
+void CViewerApp::ForwardToRunningInstance(const std::vector<CString>& files) {
     const HWND panel = FindWindow(nullptr, res::LoadString(res::IDS_PRODUCT_NAME));
     if (CWnd* wnd = CWnd::FromHandle(panel))
         wnd->SendMessage(WM_COMMAND, toolbar::kActivateRequest, 0);
+    for (const std::string& bytes : open_files::Encode(files, wire::kMaxCopyData)) {
+        // Looked up again: the panel may have ended while it answered.
+        CWnd* wnd = CWnd::FromHandle(panel);
+        if (!wnd)
+            return;
+        COPYDATASTRUCT data;
+        data.dwData = open_files::kOpenFilesData;
+        data.cbData = static_cast<DWORD>(bytes.size());
+        data.lpData = bytes.data();
+        wnd->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    }
 }
 
 BOOL CViewerApp::PreTranslateMessage(MSG* pMsg) {
@@ -165,6 +202,13 @@ CString CViewerApp::RegistryFilePath() const {
     if (configHome.IsEmpty())
         return CString();
     return configHome + "/" + res::LoadString(res::IDS_PRODUCT_NAME) + "/registry";
+}
+
+CString CViewerApp::RecentProjectsFilePath() const {
+    const CString stateHome = XdgStateHome();
+    if (stateHome.IsEmpty())
+        return CString();
+    return stateHome + "/" + res::LoadString(res::IDS_PRODUCT_NAME) + "/recent-projects";
 }
 
 int CViewerApp::ExitInstance() {

@@ -24,6 +24,8 @@ public:
     // A project file named on the command line; the panel opens it during its
     // initialisation and empties it.
     CString m_strStartupProject;
+    // The files named after --open; the panel opens them after the project.
+    std::vector<CString> m_startupFiles;
     // COM and the module were started and must be stopped at exit.
     BOOL m_bComStarted = FALSE;
 
@@ -44,14 +46,17 @@ public:
 private:
     // False when another instance holds the single-instance name.
     bool ClaimSingleInstance();
-    // Command 45000 to the running panel, found by its caption.
-    void ForwardToRunningInstance();
+    // Command 45000 to the running panel, found by its caption, then the
+    // files named after --open, for it to open.
+    void ForwardToRunningInstance(const std::vector<CString>& files);
     // Applies script 109 and the desktop integration; a failure is told on
     // the standard error and makes the exit code 1.
     void Register(bool bRegister);
     void StopComServer();
     void RegisterScriptResources();
     CString RegistryFilePath() const;
+    // $XDG_STATE_HOME/Mensora Viewer/recent-projects; empty without a home.
+    CString RecentProjectsFilePath() const;
 
     CComModule m_module;
     int m_nExitCode = 0;

@@ -162,6 +162,10 @@ BOOL CControlPanelDlg::OnInitDialog() {
     m_nShownImages = 0;
     AddShownImages(0);
     SetButtonBitmaps();
+    AcceptDroppedFiles();
+    AcceptSentFiles();
+    MapRecentProjectCommands();
+    RebuildRecentMenus();
     m_bMeasureMode = false;
     LoadSettingsFile();
     // Starts and connects the tool-bar, or closes one left from an earlier run.
@@ -172,6 +176,11 @@ BOOL CControlPanelDlg::OnInitDialog() {
     // notification area.
     PostMessage(WM_SYSCOMMAND, SC_MINIMIZE);
     OpenStartupProject();
+    if (m_pStartupFiles) {
+        const std::vector<CString> files = std::move(*m_pStartupFiles);
+        m_pStartupFiles->clear();
+        OpenFiles(files);
+    }
     return TRUE;
 }
 
@@ -243,6 +252,11 @@ void CControlPanelDlg::AddShownImages(int delta) {
     m_nShownImages += delta;
     if (m_statusBar.GetSafeHwnd())
         m_statusBar.SetPaneText(0, CString::Formatted(kShownImagesFormat, m_nShownImages));
+}
+
+void CControlPanelDlg::ShowStatusNote(const CString& text) {
+    if (m_statusBar.GetSafeHwnd())
+        m_statusBar.SetPaneText(0, text);
 }
 
 // ---- painting, system menu, about box -----------------------------------------------

@@ -13,6 +13,7 @@
 #include "model/ImageRecord.h"
 #include "model/ImageTableHost.h"
 #include "panel/TrayDialog.h"
+#include "persist/RecentProjects.h"
 #include "persist/SettingsFile.h"
 #include "platform/ComboBox.h"
 #include "platform/Handles.h"
@@ -113,6 +114,12 @@ public:
 
     // ---- image and project commands -------------------------------------------
     void OnOpenImage();
+    // The open-image flow for a chosen file, from the table's open on.
+    bool OpenImageFile(const CString& path, const CString& title);
+    // Files from outside the panel's dialogs (dropped, named by --open, sent
+    // by a second instance): projects and images open one after another;
+    // the others, with refused, are named in one message at the end.
+    void OpenFiles(const std::vector<CString>& paths, std::vector<CString> refused = {});
     void OnOpenProject();
     bool OpenProjectFile(const CString& path);
     void OnSave();
@@ -136,6 +143,17 @@ public:
     // The application object's start-up project: opened at initialisation,
     // then emptied.
     void SetStartupProject(CString* project) { m_pStartupProject = project; }
+    // Where the projects opened or saved last are kept; without one the
+    // list lives for this run alone.
+    void SetRecentProjectsFile(const CString& file);
+    const CRecentProjects& GetRecentProjects() const { return m_recentProjects; }
+    // The desktop's recently-used list that each project opened or saved is
+    // added to as well; empty: none.
+    void SetDesktopRecentList(const CString& list) { m_strDesktopRecentList = list; }
+
+    // The files named after --open: opened at initialisation after the
+    // project, then emptied.
+    void SetStartupFiles(std::vector<CString>* files) { m_pStartupFiles = files; }
 
     CImageTable* GetImageTable() const { return m_pImageTable.get(); }
     int GetShownImages() const { return m_nShownImages; }
@@ -162,6 +180,11 @@ private:
     // Makes the table's windows, owned by the panel.
     CImageWndFactory m_windowFactory{this};
     CString* m_pStartupProject = nullptr;
+    std::vector<CString>* m_pStartupFiles = nullptr;
+    // Files a second instance sent, opened once its send has returned.
+    std::vector<CString> m_queuedFiles;
+    CRecentProjects m_recentProjects;
+    CString m_strDesktopRecentList;
     CSettingsFile m_settings;
     CString m_strToolBarProgram;
 
@@ -170,6 +193,17 @@ private:
     void MapViewCommands();
     void MapToolBarCommands();
     void MapExportCommands();
+    // Dropped files, on the panel or forwarded by an image window; the
+    // files a second instance sends.
+    void AcceptDroppedFiles();
+    void AcceptSentFiles();
+    LRESULT OnOpenFilesData(LPARAM lParam);
+    // The recent projects' submenus and their commands.
+    void MapRecentProjectCommands();
+    void RememberProject(const CString& path);
+    void RebuildRecentMenus();
+    // A project that is gone is offered for removal instead.
+    void OnRecentProject(size_t index);
     void AddAboutItem();
     void SetUpTrayIcon();
     void CreateStatusBar();
@@ -201,6 +235,12 @@ private:
     // The user closed the tool-bar program.
     void OnToolBarClosed();
 
+    // Where the image of a project read from projectPath is, or the stored
+    // path; note is what the status bar is to say about it.
+    CString FindProjectImage(const CString& projectPath, const CString& storedPath,
+                             const CString& relativePath, CString& note);
+    // A text in the status bar's first pane until the count of images changes.
+    void ShowStatusNote(const CString& text);
     // The project flow once the file is read.
     bool OpenReadProject(const CString& projectPath, const CString& imagePath,
                          const CMeasurementSet& set, const CString& comment,

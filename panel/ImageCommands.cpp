@@ -4,9 +4,11 @@
 
 #include "model/ImageTable.h"
 #include "panel/ControlPanelDlg.h"
+#include "persist/ImageLocator.h"
 #include "persist/ProjectReader.h"
 #include "persist/ProjectWriter.h"
 #include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
 #include "res/Resource.h"
 #include "view/ImageWnd.h"
 
@@ -19,6 +21,13 @@ constexpr const char* kImageFilter =
     "TIF(*.tif)|*.tif|TIFF(*.tiff)|*.tiff|BMP(*.bmp)|*.bmp|JPEG(*.jpg)|*.jpg|";
 constexpr const char* kProjectFilter = "CLD(*.cld)|*.cld|";
 constexpr const char* kOpenImageTitle = "画像を開く";
+// A project's image that is not where the project says: what the status bar
+// says when it was found elsewhere (short, for the panel's narrow pane), and
+// the question when it was not.
+constexpr const char* kFoundBesideProject = "同じフォルダーの画像を開きました";
+constexpr const char* kFoundAtRelativePosition = "相対位置にある画像を開きました";
+constexpr const char* kLocateImageQuestion =
+    "プロジェクトの画像ファイルが見つかりません。\n%s\n画像ファイルの場所を指定しますか？";
 
 // The file name of a path: after its last folder separator, the whole path
 // without one. Projects written elsewhere may use either separator.
@@ -37,13 +46,16 @@ void CControlPanelDlg::OnOpenImage() {
     dialog.m_ofn.lpstrTitle = kOpenImageTitle;
     if (dialog.DoModal() != IDOK)
         return;
-    const CString path = dialog.GetPathName();
-    const CString title = dialog.GetFileName();
+    OpenImageFile(dialog.GetPathName(), dialog.GetFileName());
+}
+
+bool CControlPanelDlg::OpenImageFile(const CString& path, const CString& title) {
     if (!m_pImageTable->OpenImage(path, title, CString()))
-        return;
+        return false;
     AddShownImages(+1);
     EnableSaveButton();
     OnCurrentImageChanged(path, title);
+    return true;
 }
 
 // Once enabled, the save button stays so for the rest of the run.
@@ -66,10 +78,51 @@ bool CControlPanelDlg::OpenProjectFile(const CString& path) {
     CMeasurementSet set;
     CString comment;
     std::vector<RulerEntry> rulers;
+    ProjectExtensions extensions;
     CProjectReader reader;
-    if (!reader.Read(path, imagePath, set, comment, rulers))
+    if (!reader.Read(path, imagePath, set, comment, rulers, extensions))
         return false;
-    return OpenReadProject(path, imagePath, set, comment, rulers);
+    CString note;
+    const CString image =
+        FindProjectImage(path, imagePath, extensions.m_strRelativeImagePath, note);
+    if (!OpenReadProject(path, image, set, comment, rulers))
+        return false;
+    RememberProject(path);
+    if (!note.IsEmpty())
+        ShowStatusNote(note);
+    return true;
+}
+
+// The stored path when the image is there or cannot be found at all, so
+// that the table then says why it cannot be opened, as it always has. The
+// record is not marked as modified for a path found elsewhere: nothing the
+// user measured has changed, and the next save that writes takes the new
+// path.
+CString CControlPanelDlg::FindProjectImage(const CString& projectPath, const CString& storedPath,
+                                           const CString& relativePath, CString& note) {
+    const ImageLocation location = LocateImage(projectPath, storedPath, relativePath);
+    switch (location.m_kind) {
+        case ImageFinding::AtStoredPath:
+            return storedPath;
+        case ImageFinding::BesideProject:
+            note = kFoundBesideProject;
+            return location.m_strPath;
+        case ImageFinding::AtRelativePosition:
+            note = kFoundAtRelativePosition;
+            return location.m_strPath;
+        case ImageFinding::NotFound:
+            break;
+    }
+    if (AfxMessageBox(CString::Formatted(kLocateImageQuestion, storedPath.GetString()), MB_YESNO) !=
+        IDYES)
+        return storedPath;
+    const CString folder = ProjectFolderOf(projectPath);
+    CFileDialog dialog(TRUE, "jpeg", nullptr, kFileDialogFlags, kImageFilter, this);
+    dialog.m_ofn.lpstrTitle = kOpenImageTitle;
+    dialog.m_ofn.lpstrInitialDir = folder;
+    if (dialog.DoModal() != IDOK)
+        return storedPath;
+    return dialog.GetPathName();
 }
 
 bool CControlPanelDlg::OpenReadProject(const CString& projectPath, const CString& imagePath,
@@ -137,6 +190,13 @@ bool CControlPanelDlg::WriteProject(const CString& key, CString& path, bool askN
         record->SetProjectPath(path);
     }
     const std::vector<RulerEntry> rulers = record->GetRulers();
+    // Where to look for the image once the folder has moved.
+    ProjectExtensions extensions;
+    extensions.m_strRelativeImagePath = RelativeImagePath(path, key);
     CProjectWriter writer;
-    return writer.Write(path, key, record->GetMeasurementSet(), record->GetComment(), rulers);
+    if (!writer.Write(path, key, record->GetMeasurementSet(), record->GetComment(), rulers,
+                      extensions))
+        return false;
+    RememberProject(path);
+    return true;
 }

@@ -57,6 +57,10 @@ ImageLocation LocateImage(const CString& projectPath, const CString& storedImage
     return {};
 }
 
+CString ProjectFolderOf(const CString& projectPath) {
+    return CString(AbsoluteFolderOf(projectPath).string());
+}
+
 CString RelativeImagePath(const CString& projectPath, const CString& imagePath) {
     const fs::path image = fs::path(imagePath.str()).lexically_normal();
     if (!image.is_absolute() || !image.has_filename())

@@ -26,6 +26,10 @@ struct ImageLocation {
 ImageLocation LocateImage(const CString& projectPath, const CString& storedImagePath,
                           const CString& relativeImagePath);
 
+// The absolute folder of a project file, a relative path taken from the
+// working folder; empty when that cannot be found.
+CString ProjectFolderOf(const CString& projectPath);
+
 // The image's path relative to the project file's folder, with "/" between
 // its parts, for the project's "/RELATIVEIMAGE" block. Empty, so that no
 // block is written, when the image lies in the project file's own folder

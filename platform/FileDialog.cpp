@@ -69,6 +69,7 @@ int CFileDialog::DoModal() {
     request.filter = m_strFilter;
     request.defaultExt = m_strDefExt;
     request.fileName = m_strFileName;
+    request.initialFolder = m_ofn.lpstrInitialDir ? m_ofn.lpstrInitialDir : "";
     request.flags = m_ofn.Flags;
     for (;;) {
         const FileDialogAnswer answer = Handler() ? Handler()(request) : FileDialogAnswer{};

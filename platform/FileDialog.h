@@ -26,6 +26,7 @@ struct FileDialogRequest {
     CString filter;  // "description|pattern|...|"
     CString defaultExt;  // without the dot
     CString fileName;    // initial name
+    CString initialFolder;  // where the dialog starts; empty: the platform's choice
     DWORD flags = 0;
 };
 
@@ -43,6 +44,7 @@ FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
 struct OPENFILENAME {
     DWORD Flags = 0;
     const char* lpstrTitle = nullptr;
+    const char* lpstrInitialDir = nullptr;
 };
 
 class CFileDialog {

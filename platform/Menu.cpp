@@ -72,6 +72,24 @@ bool IsWithin(HMENU menu, HMENU candidate) {
     return false;
 }
 
+// The menu that holds the item with a command id, and the item's position
+// in it; searched through the popups, as FindById does.
+bool FindHolder(HMENU menu, UINT id, HMENU& holder, size_t& pos) {
+    if (!IsMenu(menu))
+        return false;
+    for (size_t i = 0; i < menu->items.size(); ++i) {
+        const MenuItem& item = menu->items[i];
+        if (!(item.flags & (MF_POPUP | MF_SEPARATOR)) && item.id == id) {
+            holder = menu;
+            pos = i;
+            return true;
+        }
+        if (FindHolder(item.popup, id, holder, pos))
+            return true;
+    }
+    return false;
+}
+
 HMENU BuildMenu(const std::vector<MenuItemTemplate>& items) {
     HMENU menu = NewMenu();
     for (const MenuItemTemplate& t : items) {
@@ -245,6 +263,22 @@ UINT CMenu::GetDefaultItem(BOOL fByPos) const {
         }
     }
     return static_cast<UINT>(-1);
+}
+
+BOOL CMenu::DeleteMenu(UINT nPosition, UINT nFlags) {
+    HMENU holder = m_hMenu;
+    size_t pos = nPosition;
+    if (!(nFlags & MF_BYPOSITION) && !FindHolder(m_hMenu, nPosition, holder, pos))
+        return FALSE;
+    if (!IsMenu(holder) || pos >= holder->items.size())
+        return FALSE;
+    HMENU popup = holder->items[pos].popup;
+    holder->items.erase(holder->items.begin() + static_cast<std::ptrdiff_t>(pos));
+    if (IsMenu(popup)) {
+        popup->parent = nullptr;  // no longer an item of holder, which needs no unhooking
+        FreeMenu(popup);
+    }
+    return TRUE;
 }
 
 BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, const char* text) {

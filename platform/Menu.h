@@ -70,6 +70,9 @@ public:
     // but no longer destroys it. FALSE for a popup that already belongs to a
     // menu or a window, and for this menu or one that contains it.
     BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, const char* text = nullptr);
+    // Removes the item; a popup item's popup is destroyed with it. FALSE
+    // when there is no such item.
+    BOOL DeleteMenu(UINT nPosition, UINT nFlags);
 
     // Shows this popup at (x, y) in screen pixels; the owner first gets
     // WM_INITMENUPOPUP, and the chosen command is posted to it as WM_COMMAND

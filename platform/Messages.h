@@ -71,6 +71,7 @@ constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
+constexpr UINT WM_DROPFILES = 0x0233;  // wParam: const DropFiles* (DropFiles.h)
 constexpr UINT WM_USER = 0x0400;
 
 // WM_GETDLGCODE answers of a control: which keys it keeps from the dialog's

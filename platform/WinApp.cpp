@@ -119,6 +119,7 @@ int AfxWinMain(int argc, char** argv) {
         cmdLine += args[i];
     }
     app->m_strCmdLine = cmdLine;
+    app->m_args = args;
     const CString path = platform_qt::ApplicationFilePath();
     app->m_strExeName = path.Mid(path.ReverseFind('/') + 1);
     int code = 0;

@@ -33,6 +33,7 @@ public:
 
     CWnd* m_pMainWnd = nullptr;
     CString m_strCmdLine;  // the arguments after the program name, blank-separated
+    std::vector<CString> m_args;  // the same arguments, one by one
     CString m_strExeName;  // the program's file name without folder
 };
 

@@ -30,6 +30,8 @@ constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
 // Extended window styles.
 constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;
+// Files dropped on the window arrive as WM_DROPFILES (DropFiles.h).
+constexpr DWORD WS_EX_ACCEPTFILES = 0x00000010;
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 constexpr DWORD WS_EX_CONTEXTHELP = 0x00000400;
 constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;

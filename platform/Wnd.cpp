@@ -760,6 +760,13 @@ BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add) {
     return TRUE;
 }
 
+void CWnd::DragAcceptFiles(BOOL bAccept) {
+    if (bAccept)
+        ModifyStyleEx(0, WS_EX_ACCEPTFILES);
+    else
+        ModifyStyleEx(WS_EX_ACCEPTFILES, 0);
+}
+
 int CWnd::GetDlgCtrlID() const {
     return IsLive(m_hWnd) ? static_cast<int>(m_hWnd->id) : 0;
 }

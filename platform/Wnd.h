@@ -152,6 +152,9 @@ public:
     // WS_EX_NOACTIVATE on a top-level window without a caption that has an
     // owner makes it a popup placed relative to its owner (see WindowStyles.h).
     BOOL ModifyStyleEx(DWORD remove, DWORD add);
+    // Sets or clears WS_EX_ACCEPTFILES: a top-level window then takes files
+    // dropped on it, as WM_DROPFILES.
+    void DragAcceptFiles(BOOL bAccept = TRUE);
     int GetDlgCtrlID() const;
     CWnd* GetDlgItem(int id) const;
     void SetDlgItemText(int id, const char* text);

@@ -36,3 +36,7 @@ CString XdgConfigHome() {
 CString XdgDataHome() {
     return BaseFolder("XDG_DATA_HOME", "/.local/share");
 }
+
+CString XdgStateHome() {
+    return BaseFolder("XDG_STATE_HOME", "/.local/state");
+}

@@ -9,5 +9,7 @@
 CString XdgConfigHome();
 // $XDG_DATA_HOME, or $HOME/.local/share.
 CString XdgDataHome();
+// $XDG_STATE_HOME, or $HOME/.local/state.
+CString XdgStateHome();
 // $HOME, or the home folder of the user database.
 CString XdgHomeFolder();

@@ -36,6 +36,11 @@ MenuItemTemplate Popup(const char* text, std::vector<MenuItemTemplate> items) {
     return {text, 0, 0, std::move(items)};
 }
 
+// Filled by the panel with the projects opened or saved last.
+MenuItemTemplate RecentProjectsPopup() {
+    return Popup(kRecentProjectsMenu, {Item(kNoRecentProjects, ID_RECENT_PROJECT_NONE, MF_GRAYED)});
+}
+
 MenuTemplate TrayMenu() {
     return {IDR_TRAY_MENU,
             {Popup("TrayMenu", {
@@ -43,6 +48,8 @@ MenuTemplate TrayMenu() {
                                    Item("画像を開く", ID_OPEN_IMAGE),
                                    Item("ツールバー", ID_TOGGLE_TOOLBAR, MF_CHECKED),
                                    Item("アプリケーションの終了(&X)", ID_TRAY_EXIT),
+                                   Item("", 0, MF_SEPARATOR),
+                                   RecentProjectsPopup(),
                                })}};
 }
 
@@ -58,7 +65,7 @@ MenuTemplate PanelMenu() {
                               Item("名前を付けて保存(&A)...\tCtrl+A", ID_SAVE_AS),
                               Item("アプリケーションの終了(&X)", ID_EXIT),
                           },
-                          ExportItems())),
+                          Followed(ExportItems(), {Separator(), RecentProjectsPopup()}))),
                 Popup("表示", {Item("ツールバー", ID_TOGGLE_TOOLBAR)}),
                 Popup("ヘルプ(&H)", {Item(kAboutItem, IDM_ABOUTBOX)}),
             }};

@@ -69,6 +69,11 @@ constexpr UINT ID_ADD_RULER = 32818;
 // The annotated export of the current image.
 constexpr UINT ID_EXPORT_PDF = 32840;
 constexpr UINT ID_EXPORT_PNG = 32841;
+// The recent projects' submenu of menus 133 and 130: one command per entry,
+// newest first, and the greyed item of an empty list.
+constexpr UINT ID_RECENT_PROJECT_FIRST = 32940;
+constexpr UINT ID_RECENT_PROJECT_LAST = 32949;
+constexpr UINT ID_RECENT_PROJECT_NONE = 32950;
 
 // The control panel's system-menu item for the about box, compared after
 // masking with 0xFFF0 as system commands are.

@@ -12,4 +12,18 @@ constexpr const char kSaveQuestion[] = "　距離データへの変更を保存�
 // own.
 constexpr const char kAboutItem[] = "Mensora Viewer のﾊﾞｰｼﾞｮﾝ情報(&A)...";
 
+// The submenu of the projects opened or saved last, in the panel's file menu
+// and the notification area's menu; its item while the list is empty; the
+// question when a chosen project is gone (%s: its path).
+constexpr const char kRecentProjectsMenu[] = "最近使ったプロジェクト";
+constexpr const char kNoRecentProjects[] = "（なし）";
+constexpr const char kRemoveMissingRecentProject[] =
+    "プロジェクトファイルが見つかりません。\n%s\n最近使ったプロジェクトの一覧から削除しますか？";
+
+// Files dropped on a window or named to open that are neither a project
+// nor an image of a kind the program reads; their names follow, a line each.
+constexpr const char kUnsupportedFiles[] =
+    "次のファイルは開けない種類のため、開きませんでした。\n"
+    "開けるのはプロジェクトファイル（.cld）と画像ファイル（.tif .tiff .bmp .jpg .jpeg）です。";
+
 }  // namespace res

@@ -55,6 +55,12 @@ BOOL CImageWnd::OnInitDialog() {
     const HICON icon = LoadIcon(res::IDR_MAINFRAME);
     SetIcon(icon, TRUE);
     SetIcon(icon, FALSE);
+    // Files dropped on the image open as the panel opens them.
+    DragAcceptFiles();
+    MapMessage(WM_DROPFILES, [](WPARAM wParam, LPARAM lParam) -> LRESULT {
+        CWnd* main = AfxGetMainWnd();
+        return main ? main->SendMessage(WM_DROPFILES, wParam, lParam) : 0;
+    });
     return TRUE;
 }
 

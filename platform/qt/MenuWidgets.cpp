@@ -58,19 +58,18 @@ HMENU PopupOfMenuBar(HWND hwnd, size_t pos) {
     return hwnd->menu->items[pos].popup;
 }
 
-// Fills a menu-bar popup as it opens; its commands are posted to the window.
-void FillMenuBarPopup(QMenu* qmenu, HWND hwnd, size_t pos) {
-    qmenu->clear();
-    HMENU popup = PopupOfMenuBar(hwnd, pos);
-    if (!popup)
-        return;
-    Dispatch(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
-    // The window may have replaced its menu or gone meanwhile.
-    if (PopupOfMenuBar(hwnd, pos) != popup)
-        return;
-    for (const MenuItem& sub : popup->items) {
-        if (sub.popup || (sub.flags & MF_SEPARATOR)) {
-            AddItem(qmenu, sub, nullptr);
+// The items of a menu-bar popup, and of the popups inside it: their
+// commands are posted to the window.
+void AddPostingItems(QMenu* qmenu, HMENU menu, HWND hwnd) {
+    for (const MenuItem& sub : menu->items) {
+        if (sub.flags & MF_SEPARATOR) {
+            qmenu->addSeparator();
+            continue;
+        }
+        if (sub.popup) {
+            QMenu* inner = qmenu->addMenu(QString::fromUtf8(sub.text.GetString()));
+            AddPostingItems(inner, sub.popup, hwnd);
+            inner->setEnabled(!(sub.flags & (MF_GRAYED | MF_DISABLED)));
             continue;
         }
         QAction* action = qmenu->addAction(QString::fromUtf8(sub.text.GetString()));
@@ -82,6 +81,19 @@ void FillMenuBarPopup(QMenu* qmenu, HWND hwnd, size_t pos) {
             PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
         });
     }
+}
+
+// Fills a menu-bar popup as it opens; its commands are posted to the window.
+void FillMenuBarPopup(QMenu* qmenu, HWND hwnd, size_t pos) {
+    qmenu->clear();
+    HMENU popup = PopupOfMenuBar(hwnd, pos);
+    if (!popup)
+        return;
+    Dispatch(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+    // The window may have replaced its menu or gone meanwhile.
+    if (PopupOfMenuBar(hwnd, pos) != popup)
+        return;
+    AddPostingItems(qmenu, popup, hwnd);
 }
 
 }  // namespace

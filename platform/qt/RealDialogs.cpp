@@ -89,6 +89,8 @@ FileDialogAnswer ShowFileDialog(const FileDialogRequest& request) {
     // The platform's own rules (existence, overwrite) run on the answer.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(platform_qt::NameFilters(request.filter));
+    if (!request.initialFolder.IsEmpty())
+        dialog.setDirectory(QString::fromUtf8(request.initialFolder.GetString()));
     if (!request.fileName.IsEmpty())
         dialog.selectFile(QString::fromUtf8(request.fileName.GetString()));
     FileDialogAnswer answer;

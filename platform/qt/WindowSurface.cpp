@@ -129,6 +129,7 @@ void CreateTopLevelSurface(HWND hwnd, int x, int y, int cx, int cy) {
     frame->resize(std::max(cx, 0), std::max(cy, 0));
     frame->LayoutChildren();
     TieToOwner(frame, owner);
+    frame->setAcceptDrops((hwnd->exStyle & WS_EX_ACCEPTFILES) != 0);
 }
 
 void UpdateFrameKind(HWND hwnd) {
@@ -147,6 +148,7 @@ void UpdateFrameKind(HWND hwnd) {
             frame->show();
     }
     TieToOwner(frame, owner);
+    frame->setAcceptDrops((hwnd->exStyle & WS_EX_ACCEPTFILES) != 0);
 }
 
 bool HasSurface(HWND hwnd) {

@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QMimeData>
 #include <QPainter>
 #include <QWindowStateChangeEvent>
 
 #include "platform/qt/Dispatch.h"
+#include "platform/qt/DropTarget.h"
 #include "platform/qt/FocusAndCapture.h"
 #include "platform/qt/Handles.h"
 
@@ -203,6 +206,32 @@ void FrameWidget::changeEvent(QEvent* event) {
             setWindowState(windowState() & ~Qt::WindowMinimized);
             MSG msg = MakeMsg(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
             DeliverQueued(msg);
+        },
+        Qt::QueuedConnection);
+}
+
+void FrameWidget::dragEnterEvent(QDragEnterEvent* event) {
+    if (IsLive(m_hwnd) && OffersUrls(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void FrameWidget::dragMoveEvent(QDragMoveEvent* event) {
+    if (IsLive(m_hwnd) && OffersUrls(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+// The window handles the files once the drop is over: its questions and
+// message boxes must not run inside the drag source's wait for an answer.
+void FrameWidget::dropEvent(QDropEvent* event) {
+    if (!IsLive(m_hwnd) || !OffersUrls(event->mimeData()))
+        return;
+    event->acceptProposedAction();
+    HWND hwnd = m_hwnd;
+    QMetaObject::invokeMethod(
+        this,
+        [hwnd, drop = DropFilesOfUrls(event->mimeData()->urls())] {
+            if (IsLive(hwnd))
+                Dispatch(hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(&drop), 0);
         },
         Qt::QueuedConnection);
 }

@@ -111,7 +111,11 @@ TEST_F(DesktopRegistration, InstallsEveryFileWhereTheDesktopLooksAndRemovesThem)
             << name;
     }
     const std::string entry = ReadBytes(m_home.Data(kEntry));
-    EXPECT_NE(entry.find("\nMimeType=" + kType + ";\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nMimeType=" + kType + ";image/tiff;image/bmp;image/jpeg;\n"),
+              std::string::npos)
+        << entry;
+    EXPECT_EQ(ExecArguments(ExecValue(entry)),
+              (std::vector<std::string>{"/opt/mensora/bin/mensora-viewer", "--open", "%F"}));
     EXPECT_NE(entry.find("\nIcon=mensora-viewer\n"), std::string::npos) << entry;
     EXPECT_NE(ReadBytes(m_home.Data(kMimePackage)).find("<glob pattern=\"*.cld\"/>"),
               std::string::npos);
@@ -244,7 +248,7 @@ TEST_P(ExecQuoting, AnyProgramPathIsOneLiteralArgument) {
             entry = std::string(file.bytes);
     const std::string value = ExecValue(entry);
     EXPECT_EQ(value.find('\n'), std::string::npos);
-    EXPECT_EQ(ExecArguments(value), (std::vector<std::string>{path, "%f"})) << value;
+    EXPECT_EQ(ExecArguments(value), (std::vector<std::string>{path, "--open", "%F"})) << value;
 }
 
 INSTANTIATE_TEST_SUITE_P(

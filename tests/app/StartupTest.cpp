@@ -160,7 +160,19 @@ TEST_P(CommandLineFileTest, OnlyAProjectIsOpened) {
     EXPECT_EQ(FindWindow(nullptr, "plan.bmp") != nullptr, c.opens) << viewer.Log();
     EXPECT_TRUE(viewer.Running()) << viewer.Log();
     EXPECT_EQ(FindWindow(nullptr, toolbar::kCaption), nullptr);
-    EXPECT_TRUE(UserFiles().empty()) << "nothing is registered";
+    // A project opened is a recent one, for the viewer and for the desktop,
+    // which is no registration.
+    if (c.opens)
+        harness::WaitUntil(
+            [&] {
+                return ReadBytes(m_home.RecentProjectsFile()) == file + "\n" &&
+                       std::filesystem::exists(m_home.Data("recently-used.xbel"));
+            },
+            kStartLimitMs);
+    auto files = UserFiles();
+    EXPECT_EQ(files.erase(m_home.Data("recently-used.xbel")), c.opens ? 1u : 0u);
+    EXPECT_TRUE(files.empty()) << "nothing is registered";
+    EXPECT_EQ(ReadBytes(m_home.RecentProjectsFile()), c.opens ? file + "\n" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -234,5 +246,47 @@ INSTANTIATE_TEST_SUITE_P(
                     SecondCase{{"/RegServer", "@"}, false, true},
                     // A COM server start ends before the check and asks nothing.
                     SecondCase{{"/Embedding", "@"}, false, false}));
+
+// ---- --open, as a desktop's "Open with" starts the viewer ------------------------------
+
+// Names relative to the working folder are the viewer's own to make absolute.
+TEST_F(StartupTest, OpenOpensProjectsAndImagesAlike) {
+    WriteProject("plan", "plan.cld");
+    WriteProject("other", "other.cld");  // other.bmp is opened by itself
+    CStartedProgram& viewer = StartFirst({"--open", "plan.cld", m_home.Dir() / "other.bmp"});
+    EXPECT_TRUE(harness::WaitUntil(
+        [] {
+            return FindWindow(nullptr, "plan.bmp") != nullptr &&
+                   FindWindow(nullptr, "other.bmp") != nullptr;
+        },
+        kStartLimitMs))
+        << viewer.Log();
+    EXPECT_TRUE(viewer.Running()) << viewer.Log();
+}
+
+// The running viewer opens them; the second one ends, as it always has, and
+// its request to show the tool-bar still arrives.
+TEST_F(StartupTest, ASecondInstanceHandsItsOpenFilesToTheRunningOne) {
+    WriteProject("second", "second.cld");
+    WriteProject("third", "third.cld");
+    PlaceToolBarProgram();
+    CStartedProgram& first = StartFirst();
+    ASSERT_TRUE(harness::WaitUntil([] { return FindWindow(nullptr, toolbar::kCaption) != nullptr; },
+                                   kStartLimitMs))
+        << first.Log();
+    CloseToolBars();
+    CStartedProgram& second = Start({"--open", "second.cld", "third.bmp"});
+    ASSERT_TRUE(Ends(second)) << "the second instance still runs";
+    EXPECT_EQ(second.ExitStatus(), 0) << second.Log();
+    EXPECT_TRUE(harness::WaitUntil(
+        [] {
+            return FindWindow(nullptr, "second.bmp") != nullptr &&
+                   FindWindow(nullptr, "third.bmp") != nullptr;
+        },
+        kStartLimitMs))
+        << first.Log();
+    EXPECT_NE(FindWindow(nullptr, toolbar::kCaption), nullptr);
+    EXPECT_TRUE(first.Running()) << first.Log();
+}
 
 }  // namespace

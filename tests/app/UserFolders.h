@@ -1,5 +1,6 @@
 #pragma once
-// A fresh home for one test: HOME, XDG_CONFIG_HOME and XDG_DATA_HOME point
+// A fresh home for one test: HOME and XDG_CONFIG_HOME, _DATA_HOME and
+// _STATE_HOME point
 // into a new temporary folder while it lives, so that no test writes into
 // the real user's folders, and so does XDG_RUNTIME_DIR, so that a viewer the
 // test runs meets no viewer of the user's. PATH can be narrowed to a folder
@@ -21,13 +22,15 @@ public:
 
     explicit CUserFolders(Runtime runtime = Runtime::Own) {
         for (const char* name :
-             {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "PATH"}) {
+             {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR",
+              "PATH"}) {
             const char* value = std::getenv(name);
             m_saved[name] = value ? std::optional<std::string>(value) : std::nullopt;
         }
         Set("HOME", m_dir / "home");
         Set("XDG_CONFIG_HOME", ConfigHome());
         Set("XDG_DATA_HOME", DataHome());
+        Set("XDG_STATE_HOME", StateHome());
         if (runtime == Runtime::Own) {
             const std::string folder = m_dir / "runtime";
             std::filesystem::create_directories(folder);
@@ -48,6 +51,8 @@ public:
 
     std::string ConfigHome() const { return m_dir / "config"; }
     std::string DataHome() const { return m_dir / "data"; }
+    std::string StateHome() const { return m_dir / "state"; }
+    std::string RecentProjectsFile() const { return StateHome() + "/Mensora Viewer/recent-projects"; }
     std::string Data(const std::string& path) const { return DataHome() + "/" + path; }
     std::string RegistryFile() const { return ConfigHome() + "/Mensora Viewer/registry"; }
     std::string MimeAppsList() const { return ConfigHome() + "/mimeapps.list"; }

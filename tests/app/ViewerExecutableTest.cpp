@@ -83,7 +83,7 @@ TEST(ViewerRegistration, RegServerAndUnregServerFromAPathWithBlanksAndQuotes) {
     EXPECT_TRUE(registry.KeyExists(guid.c_str()));
     const std::string entry = ReadBytes(home.Data("applications/mensora-viewer.desktop"));
     EXPECT_NE(entry.find("\nExec=\"" + home.Dir().Path().string() +
-                         "/my \\\\\"odd\\\\\" app's \\\\$dir/mensora-viewer\" %f\n"),
+                         "/my \\\\\"odd\\\\\" app's \\\\$dir/mensora-viewer\" --open %F\n"),
               std::string::npos)
         << entry;
 

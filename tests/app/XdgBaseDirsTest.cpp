@@ -53,4 +53,24 @@ TEST(XdgBaseDirs, IgnoresUnsetEmptyAndRelativeFolders) {
     }
 }
 
+TEST(XdgBaseDirs, TheStateFolderFollowsTheSameRules) {
+    const struct {
+        const char* home;
+        const char* stateHome;
+        std::string expected;
+    } cases[] = {
+        {"/h", kUnset, "/h/.local/state"},
+        {"/h", "", "/h/.local/state"},
+        {"/h", "/s", "/s"},
+        {"/h", "rel/s", "/h/.local/state"},
+        {kUnset, kUnset, "~/.local/state"},
+    };
+    CUserFolders restoresTheEnvironment;
+    for (const auto& c : cases) {
+        SetOrUnset("HOME", c.home);
+        SetOrUnset("XDG_STATE_HOME", c.stateHome);
+        EXPECT_EQ(XdgStateHome().str(), Expand(c.expected)) << (c.stateHome ? c.stateHome : "(unset)");
+    }
+}
+
 }  // namespace

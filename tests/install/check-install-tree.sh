@@ -62,8 +62,9 @@ fi
 
 if [[ -f $prefix/$entry ]]; then
     desktop-file-validate "$prefix/$entry" || fail "$entry does not validate"
-    grep -qx 'Exec=mensora-viewer %f' "$prefix/$entry" || fail "$entry does not start mensora-viewer with %f"
-    grep -qx 'MimeType=application/x-mensora-project;' "$prefix/$entry" || fail "$entry lists no project type"
+    grep -qx 'Exec=mensora-viewer --open %F' "$prefix/$entry" || fail "$entry does not start mensora-viewer with --open %F"
+    grep -qx 'MimeType=application/x-mensora-project;image/tiff;image/bmp;image/jpeg;' "$prefix/$entry" ||
+        fail "$entry does not list the project type and the image types"
 fi
 if [[ -f $prefix/$mime ]]; then
     update-mime-database "$prefix/share/mime" >/dev/null 2>&1 || fail "update-mime-database refuses $mime"

@@ -29,15 +29,15 @@ std::vector<UINT> ItemIds(const CMenu& menu) {
 
 constexpr UINT kPopup = static_cast<UINT>(-1);
 
-// Both menus end with the exports, after a separator, behind the items
-// they had before.
-TEST_F(ExportCommandsTest, TheMenusEndWithTheExports) {
+// Both menus hold the exports after a separator, behind the items they had
+// before; the panel's file menu then ends with the recent projects.
+TEST_F(ExportCommandsTest, TheMenusHoldTheExportsAfterTheirOwnItems) {
     CMenu panel;
     ASSERT_TRUE(panel.LoadMenu(res::IDR_PANEL_MENU));
     EXPECT_EQ(
         ItemIds(*panel.GetSubMenu(0)),
         (std::vector<UINT>{res::ID_OPEN_PROJECT, res::ID_OPEN_IMAGE, res::ID_SAVE, res::ID_SAVE_AS,
-                           res::ID_EXIT, 0, res::ID_EXPORT_PDF, res::ID_EXPORT_PNG}));
+                           res::ID_EXIT, 0, res::ID_EXPORT_PDF, res::ID_EXPORT_PNG, 0, kPopup}));
     CMenu image;
     ASSERT_TRUE(image.LoadMenu(res::IDR_IMAGE_MENU));
     EXPECT_EQ(ItemIds(*image.GetSubMenu(0)),
