@@ -55,6 +55,7 @@ CControlPanelDlg::CControlPanelDlg(CWnd* pParent)
     m_pImageTable = std::make_unique<CImageTable>(*this, m_windowFactory);
     MapCommands();
     MapViewCommands();
+    MapMeasureCommands();
     MapToolBarCommands();
 }
 

@@ -13,6 +13,7 @@
 #include "model/ImageRecord.h"
 #include "model/ImageTableHost.h"
 #include "panel/TrayDialog.h"
+#include "persist/ProjectExtensions.h"
 #include "persist/SettingsFile.h"
 #include "platform/ComboBox.h"
 #include "platform/Handles.h"
@@ -56,6 +57,8 @@ public:
     // Both tell the tool-bar where the panel is now.
     void OnMove(int x, int y) override;
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) override;
+    // Greys the measurement menu's items that the current image cannot take.
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
 
     // ---- the notification area ------------------------------------------------
     // Shows the panel and every image window again, once the icon is gone.
@@ -162,6 +165,8 @@ private:
     // Initialisation.
     void MapCommands();
     void MapViewCommands();
+    // Calibration, the measurement list and undo, on the current image.
+    void MapMeasureCommands();
     void MapToolBarCommands();
     void AddAboutItem();
     void SetUpTrayIcon();
@@ -198,6 +203,10 @@ private:
     bool OpenReadProject(const CString& projectPath, const CString& imagePath,
                          const CMeasurementSet& set, const CString& comment,
                          const std::vector<RulerEntry>& rulers);
+    void ApplyReadExtensions(const CString& imagePath, const ProjectExtensions& extensions,
+                             const CString& note);
+    // A save of key's project succeeded.
+    void MarkSaved(const CString& key);
     void EnableSaveButton();
     // Selects the selector's item at key's position in the table.
     void SelectItemOf(const CString& key);

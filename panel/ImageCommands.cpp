@@ -66,10 +66,29 @@ bool CControlPanelDlg::OpenProjectFile(const CString& path) {
     CMeasurementSet set;
     CString comment;
     std::vector<RulerEntry> rulers;
+    ProjectExtensions extensions;
     CProjectReader reader;
-    if (!reader.Read(path, imagePath, set, comment, rulers))
+    if (!reader.Read(path, imagePath, set, comment, rulers, extensions))
         return false;
-    return OpenReadProject(path, imagePath, set, comment, rulers);
+    if (!OpenReadProject(path, imagePath, set, comment, rulers))
+        return false;
+    ApplyReadExtensions(imagePath, extensions, reader.GetNote());
+    return true;
+}
+
+// The lines keep the lengths the file stores; a damaged block was left out
+// and the image's status bar says so.
+void CControlPanelDlg::ApplyReadExtensions(const CString& imagePath,
+                                           const ProjectExtensions& extensions,
+                                           const CString& note) {
+    auto* wnd = dynamic_cast<CImageWnd*>(m_pImageTable->FindImageWindow(imagePath));
+    CImageRecord* record = wnd ? wnd->GetRecord() : nullptr;
+    if (!record)
+        return;
+    ApplyExtensions(extensions, *record);
+    m_pImageTable->RedrawImage(imagePath);
+    if (!note.IsEmpty())
+        wnd->ShowStatusNote(note);
 }
 
 bool CControlPanelDlg::OpenReadProject(const CString& projectPath, const CString& imagePath,
@@ -112,7 +131,7 @@ bool CControlPanelDlg::SaveImage(const CString& key, bool saveAs) {
     if (saveAs) {
         CString path;
         if (WriteProject(key, path, true))
-            record->SetDataModified(false);
+            MarkSaved(key);
         return true;
     }
     CString path = record->GetProjectPath();
@@ -120,8 +139,16 @@ bool CControlPanelDlg::SaveImage(const CString& key, bool saveAs) {
         return true;
     if (!WriteProject(key, path, path.IsEmpty()))
         return false;
-    record->SetDataModified(false);
+    MarkSaved(key);
     return true;
+}
+
+// The history learns the save point, and the window's title loses its " *".
+void CControlPanelDlg::MarkSaved(const CString& key) {
+    if (auto* wnd = dynamic_cast<CImageWnd*>(m_pImageTable->FindImageWindow(key)))
+        wnd->OnProjectSaved();
+    else if (CImageRecord* record = m_pImageTable->GetRecord(key))
+        record->SetDataModified(false);
 }
 
 bool CControlPanelDlg::WriteProject(const CString& key, CString& path, bool askName) {
@@ -138,5 +165,6 @@ bool CControlPanelDlg::WriteProject(const CString& key, CString& path, bool askN
     }
     const std::vector<RulerEntry> rulers = record->GetRulers();
     CProjectWriter writer;
-    return writer.Write(path, key, record->GetMeasurementSet(), record->GetComment(), rulers);
+    return writer.Write(path, key, record->GetMeasurementSet(), record->GetComment(), rulers,
+                        ExtensionsOf(*record));
 }
