@@ -160,7 +160,7 @@ DialogTemplate MeasureSettings() {
 DialogTemplate Calibrate() {
     DialogTemplate t;
     t.id = IDD_CALIBRATE;
-    t.style = kDialogFrame | WS_SYSMENU;
+    t.style = kDialogFrame | WS_SYSMENU | DS_CENTER;
     t.cx = 182;
     t.cy = 73;
     t.caption = "長さで校正";
@@ -181,17 +181,17 @@ DialogTemplate MeasurementList() {
     DialogTemplate t;
     t.id = IDD_MEASUREMENT_LIST;
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT;
-    t.cx = 380;
+    t.cx = 420;
     t.cy = 220;
     t.caption = "計測一覧";
     t.items = {
-        {IDC_MEASUREMENT_ROWS, ControlKind::ListView, "", 7, 19, 366, 174,
+        {IDC_MEASUREMENT_ROWS, ControlKind::ListView, "", 7, 19, 406, 174,
          kChild | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS},
         {IDC_MEASUREMENT_COPY, ControlKind::Button, "コピー", 7, 199, 50, 14,
          kButton | BS_PUSHBUTTON},
         {IDC_MEASUREMENT_SAVE_CSV, ControlKind::Button, "CSVで保存...", 61, 199, 64, 14,
          kButton | BS_PUSHBUTTON},
-        {IDC_MEASUREMENT_NOTICE, ControlKind::Static, "", 7, 7, 366, 8, kChild | SS_LEFT},
+        {IDC_MEASUREMENT_NOTICE, ControlKind::Static, "", 7, 7, 406, 8, kChild | SS_LEFT},
     };
     return t;
 }

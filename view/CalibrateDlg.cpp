@@ -31,13 +31,19 @@ BOOL CCalibrateDlg::OnInitDialog() {
     return FALSE;
 }
 
+// A pixel count is no length to calibrate with: an image shown in pixels
+// has its list start with pixel, but millimetres are chosen.
 void CCalibrateDlg::FillUnits() {
     const CImageRecord* record = m_pImageWnd->GetRecord();
-    for (int unit : UnitOrder(record ? record->GetUnit() : UNIT_MM)) {
+    const int current = record ? record->GetUnit() : UNIT_MM;
+    int chosen = 0;
+    for (int unit : UnitOrder(current)) {
         const int at = m_cbUnit.AddString(UnitName(unit));
         m_cbUnit.SetItemData(at, static_cast<UINT_PTR>(unit));
+        if (current == UNIT_PIXEL && unit == UNIT_MM)
+            chosen = at;
     }
-    m_cbUnit.SetCurSel(0);
+    m_cbUnit.SetCurSel(chosen);
 }
 
 // The label's text at the image's scale, with the unit whether or not the

@@ -17,7 +17,7 @@ constexpr const char* kCsvFilter = "CSV(*.csv)|*.csv|";
 constexpr const char* kCsvSaveFailed = "CSVファイルを保存できません。";
 
 // Pixels: the id, four end-point coordinates, the two lengths, the source.
-constexpr int kColumnWidths[CMeasurementTable::COLUMN_COUNT] = {48, 72, 72, 72, 72, 120, 100, 130};
+constexpr int kColumnWidths[CMeasurementTable::COLUMN_COUNT] = {44, 66, 66, 66, 66, 110, 96, 120};
 
 // Above this many changed rows the whole list is drawn again, which costs
 // the same as drawing what is visible.

@@ -325,6 +325,25 @@ TEST_F(MeasureUiTest, TheDialogShowsTheLineAndCalibratesTheImageOnOk) {
     EXPECT_TRUE(Record().IsDataModified());
 }
 
+TEST_F(MeasureUiTest, AnImageShownInPixelsListsPixelFirstButChoosesMillimetres) {
+    OpenPlan();
+    Record().SetUnit(UNIT_PIXEL);
+    AddLine(100, 100, 200, 100);
+    Select({1});
+    CCalibrateDlg dialog(m_wnd);
+    ASSERT_TRUE(dialog.Create(CCalibrateDlg::kTemplateId, m_wnd));
+    CComboBox* units = static_cast<CComboBox*>(dialog.GetDlgItem(res::IDC_CALIBRATE_UNIT));
+    CString first, chosen;
+    units->GetLBText(0, first);
+    units->GetLBText(units->GetCurSel(), chosen);
+    EXPECT_EQ(first, "pixel");
+    EXPECT_EQ(chosen, "mm");
+    dialog.SetDlgItemText(res::IDC_CALIBRATE_LENGTH, "20");
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_TRUE(Record().IsCalibrated());
+    EXPECT_NEAR(Set().GetLines().at(1).GetLength(), 20.0, 1e-9);
+}
+
 TEST_F(MeasureUiTest, TheDialogRefusesWhatItCannotUse) {
     OpenPlan();
     AddLine(100, 100, 200, 100);
