@@ -86,7 +86,8 @@ void CControlPanelDlg::ApplyReadExtensions(const CString& imagePath,
     if (!record)
         return;
     ApplyExtensions(extensions, *record);
-    m_pImageTable->RedrawImage(imagePath);
+    if (extensions.m_bCalibrated)
+        m_pImageTable->RedrawImage(imagePath);
     if (!note.IsEmpty())
         wnd->ShowStatusNote(note);
 }

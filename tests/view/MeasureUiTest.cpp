@@ -298,6 +298,32 @@ TEST_F(MeasureUiTest, TheCalibrationItemsAreGreyedUnlessTheyApply) {
     EXPECT_FALSE(grey(res::ID_MEASUREMENT_LIST));
 }
 
+TEST_F(MeasureUiTest, ThePanelsMeasuringMenuFollowsTheCurrentImageWhenItOpens) {
+    CMenu* bar = m_panel->GetMenu();
+    ASSERT_NE(bar, nullptr);
+    CMenu* popup = nullptr;
+    for (int i = 0; i < bar->GetMenuItemCount() && !popup; ++i) {
+        CMenu* sub = bar->GetSubMenu(i);
+        if (sub && sub->GetMenuState(res::ID_CALIBRATE, MF_BYCOMMAND) != static_cast<UINT>(-1))
+            popup = sub;
+    }
+    ASSERT_NE(popup, nullptr) << "the panel's menu has the calibration item";
+    auto grey = [&](UINT id) {
+        m_panel->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup->GetSafeHmenu()), 0);
+        return (popup->GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    };
+    EXPECT_TRUE(grey(res::ID_MEASUREMENT_LIST)) << "no image";
+    OpenPlan();
+    EXPECT_FALSE(grey(res::ID_MEASUREMENT_LIST));
+    EXPECT_TRUE(grey(res::ID_CALIBRATE));
+    AddLine(100, 100, 300, 100);
+    Select({1});
+    EXPECT_FALSE(grey(res::ID_CALIBRATE));
+    EXPECT_TRUE(grey(res::ID_REMOVE_CALIBRATION));
+    m_panel->SendMessage(WM_COMMAND, MAKEWPARAM(res::ID_MEASUREMENT_LIST, 0), 0);
+    EXPECT_NE(m_wnd->GetMeasurementList(), nullptr);
+}
+
 TEST_F(MeasureUiTest, TheDialogShowsTheLineAndCalibratesTheImageOnOk) {
     OpenPlan();
     AddLine(100, 100, 200, 100);  // 100 pixels: 10.00 mm at 254 dpi
