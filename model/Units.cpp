@@ -47,8 +47,8 @@ CString FormatLabelNumber(double value, int decimals) {
     // exact binary value), several times faster: every rendering and the
     // measurement list format one label per line, thousands of them.
     char digits[64];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value,
-                                       std::chars_format::fixed, decimals);
+    const auto written =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
     if (written.ec == std::errc())
         return CString(digits, static_cast<int>(written.ptr - digits));
     CString text;

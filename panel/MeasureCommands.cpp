@@ -32,8 +32,8 @@ void CControlPanelDlg::MapMeasureCommands() {
 // current image then. Popups without these items are left as they are.
 void CControlPanelDlg::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) {
     CTrayDialog::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
-    if (bSysMenu || !pPopupMenu || pPopupMenu->GetMenuState(res::ID_CALIBRATE, MF_BYCOMMAND) ==
-                                       static_cast<UINT>(-1))
+    if (bSysMenu || !pPopupMenu ||
+        pPopupMenu->GetMenuState(res::ID_CALIBRATE, MF_BYCOMMAND) == static_cast<UINT>(-1))
         return;
     CImageWnd* wnd = GetCurrentImageWnd();
     Enable(pPopupMenu, res::ID_CALIBRATE, wnd && wnd->CanCalibrate());

@@ -8,8 +8,8 @@ int CListCtrl::InsertColumn(int nCol, const char* heading, int width) {
 
 BOOL CListCtrl::SetColumnHeading(int nCol, const char* heading) {
     const ListColumn column{heading ? heading : "", 0};
-    return static_cast<BOOL>(SendMessage(LVM_SETCOLUMN, static_cast<WPARAM>(nCol),
-                                         reinterpret_cast<LPARAM>(&column)));
+    return static_cast<BOOL>(
+        SendMessage(LVM_SETCOLUMN, static_cast<WPARAM>(nCol), reinterpret_cast<LPARAM>(&column)));
 }
 
 int CListCtrl::GetColumnCount() {

@@ -41,11 +41,12 @@ MenuTemplate PanelMenu() {
                           Item("アプリケーションの終了(&X)", ID_EXIT),
                       }),
                 Popup("表示", {Item("ツールバー", ID_TOGGLE_TOOLBAR)}),
-                Popup("計測", {
-                                Item(kCalibrateItem, ID_CALIBRATE),
-                                Item(kRemoveCalibrationItem, ID_REMOVE_CALIBRATION),
-                                Item(kMeasurementListItem, ID_MEASUREMENT_LIST),
-                            }),
+                Popup("計測",
+                      {
+                          Item(kCalibrateItem, ID_CALIBRATE),
+                          Item(kRemoveCalibrationItem, ID_REMOVE_CALIBRATION),
+                          Item(kMeasurementListItem, ID_MEASUREMENT_LIST),
+                      }),
                 Popup("ヘルプ(&H)", {Item(kAboutItem, IDM_ABOUTBOX)}),
             }};
 }

@@ -1,9 +1,9 @@
 #pragma once
 // CCalibrateDlg: calibration from a line of known length. The modal dialog
 // shows the selected line's length, takes its true length and a unit (the
-// image's unit first; chosen unless it is pixel), and on OK calibrates the image through its window.
-// A refusal is said in a message box: a length or unit that cannot be used
-// keeps the dialog open, any other refusal ends it.
+// image's unit first; chosen unless it is pixel), and on OK calibrates the image through its
+// window. A refusal is said in a message box: a length or unit that cannot be used keeps the dialog
+// open, any other refusal ends it.
 
 #include "platform/ComboBox.h"
 #include "platform/Dialog.h"

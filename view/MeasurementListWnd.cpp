@@ -33,7 +33,8 @@ CMeasurementListWnd::CMeasurementListWnd(CImageWnd* pImageWnd)
     : CImageWndDialog(kTemplateId, pImageWnd) {
     MapCommand(res::IDC_MEASUREMENT_COPY, [this] { CopyRows(); });
     MapCommand(res::IDC_MEASUREMENT_SAVE_CSV, [this] { SaveCsv(); });
-    MapNotify(res::IDC_MEASUREMENT_ROWS, LVN_SELECTIONCHANGED, [this] { OnListSelectionChanged(); });
+    MapNotify(res::IDC_MEASUREMENT_ROWS, LVN_SELECTIONCHANGED,
+              [this] { OnListSelectionChanged(); });
 }
 
 void CMeasurementListWnd::DoDataExchange(CDataExchange* pDX) {

@@ -458,11 +458,11 @@ TEST_F(MeasureUiTest, TheUnitPaneNamesWhereTheResolutionComesFrom) {
         bool notice;
     };
     const Case cases[] = {
-        {"mixed/hopper_float_dpi_2.tif", "単位：mm（73 dpi）", false},  // TIFF tags
+        {"mixed/hopper_float_dpi_2.tif", "単位：mm（73 dpi）", false},     // TIFF tags
         {"bmpsuite/g/pal8nonsquare.bmp", "単位：mm（72×36 dpi）", false},  // BMP
         {"mixed/jfif_unit_cm.jpg", "単位：mm（3×5 dpi）", false},          // JFIF
         {"mixed/exif-200dpcm.jpg", "単位：mm（508 dpi）", false},          // EXIF
-        {"jpeg/testorig.jpg", "単位：mm（解像度不明 72 dpi）", true},     // none
+        {"jpeg/testorig.jpg", "単位：mm（解像度不明 72 dpi）", true},      // none
         {"tiff/rgb-3c-8b.tiff", "単位：mm（解像度不明 72 dpi）", true},
     };
     for (const Case& c : cases) {
@@ -566,13 +566,14 @@ TEST_F(MeasureUiTest, DeleteInTheListDeletesTheSelectedLinesAsOneUndoableStep) {
 
 TEST_F(MeasureUiTest, CopyPutsTheSelectedRowsOrAllRowsOnTheClipboardAsTabSeparatedText) {
     OpenPlan();
-    AddLine(0, 20, 100, 20);     // 10.00 mm, ±0.20 mm
-    AddLine(10, 30, 10, 230);    // 20.00 mm
+    AddLine(0, 20, 100, 20);   // 10.00 mm, ±0.20 mm
+    AddLine(10, 30, 10, 230);  // 20.00 mm
     CMeasurementListWnd* list = OpenList();
     ASSERT_NE(list, nullptr);
     Select({2});
     Press(list, res::IDC_MEASUREMENT_COPY);
-    EXPECT_EQ(GetClipboardText(), "2\t10.00\t30.00\t10.00\t230.00\t20.00\t0.20\tファイル（TIFFタグ）\n");
+    EXPECT_EQ(GetClipboardText(),
+              "2\t10.00\t30.00\t10.00\t230.00\t20.00\t0.20\tファイル（TIFFタグ）\n");
     Select({});
     Press(list, res::IDC_MEASUREMENT_COPY);
     EXPECT_EQ(GetClipboardText(),
