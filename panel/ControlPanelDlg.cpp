@@ -40,6 +40,7 @@ constexpr MenuKey kMenuKeys[] = {
     {'O', res::ID_OPEN_IMAGE},
     {'S', res::ID_SAVE},
     {'A', res::ID_SAVE_AS},
+    {'L', res::ID_MEASUREMENT_LIST},
 };
 
 bool IsDown(int vk) {

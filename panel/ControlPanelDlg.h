@@ -41,7 +41,7 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void DoDataExchange(CDataExchange* pDX) override;
     // Enter and Esc do nothing in the panel; the menu's key labels (Ctrl+N,
-    // Ctrl+O, Ctrl+S, Ctrl+A) work in the panel and in every image window.
+    // Ctrl+O, Ctrl+S, Ctrl+A, Ctrl+L) work in the panel and in every image window.
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnInitDialog() override;
     // Closes every image without a question before the panel's window goes.

@@ -612,6 +612,9 @@ TEST_F(MeasureUiTest, ThePanelOpensTheListOfTheCurrentImageAndItClosesWithTheIma
     EXPECT_TRUE(list->IsWindowVisible());
     harness::TypeKey(m_hwnd, 'L', kCtrl);
     EXPECT_EQ(m_wnd->GetMeasurementList(), list) << "one list per image";
+    list->ShowWindow(SW_HIDE);
+    harness::TypeKey(m_panel->GetSafeHwnd(), 'L', kCtrl);
+    EXPECT_TRUE(list->IsWindowVisible()) << "the menu's key in the panel too";
     const HWND hwnd = list->GetSafeHwnd();
     Close();
     EXPECT_FALSE(IsWindow(hwnd));
