@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Screenshots of measuring beyond the Parts on real images of the shared
+# Screenshots of calibration and the measurement list on real images of the shared
 # test data, under Xvfb with openbox, driven by real keys from xdotool: the
 # calibration dialog, the measurement list beside its image, and the unit
 # pane with each source of the resolution. Run from a build tree's

@@ -1,4 +1,4 @@
-// Measuring beyond the image window's own Parts, on real windows: undo and
+// Calibration, the measurement list and undo on real windows: undo and
 // redo of every edit through the window's keys, the modified flag and the
 // title at the save point, calibration from the dialog, the unit pane per
 // resolution source, and the measurement list with its selection, Delete,
