@@ -370,6 +370,44 @@ TEST_F(MeasureUiTest, AnImageShownInPixelsListsPixelFirstButChoosesMillimetres) 
     EXPECT_NEAR(Set().GetLines().at(1).GetLength(), 20.0, 1e-9);
 }
 
+// The modal run as the user has it: the panel's command opens the dialog on
+// the current image, the length is typed into the box that has the
+// keyboard, and Enter presses OK.
+TEST_F(MeasureUiTest, TheMenuCommandOpensTheModalDialogAndEnterCalibrates) {
+    OpenPlan();
+    AddLine(100, 100, 200, 100);
+    Select({1});
+    struct CTypist : CWnd {
+        CString caption;
+        int ticks = 0;
+        void OnTimer(UINT_PTR) override {
+            CWnd* focus = CWnd::FromHandle(harness::KeyboardFocusWindow());
+            CWnd* top = focus ? focus->GetTopLevelParent() : nullptr;
+            if (!top)
+                return;
+            top->GetWindowText(caption);
+            if (caption != "長さで校正") {
+                // Whatever modal window has the keyboard ends, so that the test fails, not hangs.
+                if (++ticks > 250)
+                    top->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                return;
+            }
+            KillTimer(1);
+            for (UINT vk : {UINT('2'), UINT('5')})
+                harness::TypeKey(focus->GetSafeHwnd(), vk);
+            harness::TypeKey(focus->GetSafeHwnd(), VK_RETURN);
+        }
+    } typist;
+    ASSERT_TRUE(typist.CreateEx(0, "typist", WS_POPUP, 0, 0, 10, 10, nullptr));
+    typist.SetTimer(1, 20);
+    m_panel->SendMessage(WM_COMMAND, MAKEWPARAM(res::ID_CALIBRATE, 0), 0);
+    EXPECT_EQ(typist.caption, "長さで校正");
+    EXPECT_TRUE(Record().IsCalibrated());
+    EXPECT_EQ(Set().FormatLength(Set().GetLines().at(1).GetLength()), "25.00");
+    harness::TypeKey(m_hwnd, 'Z', kCtrl);
+    EXPECT_FALSE(Record().IsCalibrated()) << "undone";
+}
+
 TEST_F(MeasureUiTest, TheDialogRefusesWhatItCannotUse) {
     OpenPlan();
     AddLine(100, 100, 200, 100);
