@@ -8,3 +8,6 @@ mensora_add_bench(bench_image_window_hidpi
     SOURCES ImageWindowBench.cpp BenchInputs.cpp
     LIBS mensora_view TIFF::TIFF Qt6::Core)
 target_compile_definitions(bench_image_window_hidpi PRIVATE MENSORA_BENCH_DEVICE_RATIO="2")
+mensora_add_bench(bench_measurement_list
+    SOURCES MeasurementListBench.cpp BenchInputs.cpp
+    LIBS mensora_view TIFF::TIFF Qt6::Core)

@@ -99,6 +99,11 @@ void CMeasurementTable::Rebuild(const CImageRecord& record) {
     const CMeasurementSet& set = record.GetMeasurementSet();
     m_bBuilt = true;
     m_bRebuilt = true;
+    // Every setting FormatLength reads is part of the display: a change rebuilds.
+    m_format.SetDecimals(set.GetDecimals());
+    m_format.SetScale(set.GetScale());
+    m_format.SetUnitFields(set.GetUnitFactor(), set.GetUnitLabel(), set.IsUnitPixel());
+    m_format.SetShowUnit(set.GetShowUnit());
     m_strSource = ResolutionSourceText(record.GetResolutionSource());
     m_rows.clear();
     m_rows.reserve(set.GetLines().size());
@@ -144,7 +149,7 @@ bool CMeasurementTable::Follow(Row& row, const CDistanceLine& line,
     row.m_b = b;
     row.m_dLength = line.GetLength();
     row.m_dUncertainty = set.UncertaintyMillimetres(line);
-    FormatRow(row, set);
+    row.m_bFormatted = false;
     return true;
 }
 
@@ -156,11 +161,19 @@ std::unique_ptr<CMeasurementTable::Row> CMeasurementTable::MakeRow(
     EndPoints(line, row->m_a, row->m_b);
     row->m_dLength = line.GetLength();
     row->m_dUncertainty = set.UncertaintyMillimetres(line);
-    FormatRow(*row, set);
     return row;
 }
 
-void CMeasurementTable::FormatRow(Row& row, const CMeasurementSet& set) const {
+const CMeasurementTable::Row& CMeasurementTable::GetRow(int index) const {
+    Row& row = *m_rows[static_cast<size_t>(index)];
+    if (!row.m_bFormatted)
+        FormatRow(row);
+    return row;
+}
+
+void CMeasurementTable::FormatRow(Row& row) const {
+    const CMeasurementSet& set = m_format;
+    row.m_bFormatted = true;
     row.m_cells[COLUMN_ID] = IdText(row.m_nId);
     row.m_cells[COLUMN_X1] = PixelText(row.m_a.x);
     row.m_cells[COLUMN_Y1] = PixelText(row.m_a.y);
@@ -210,8 +223,8 @@ CString CMeasurementTable::GetNotice() const {
 CString CMeasurementTable::TsvText(const std::vector<int>& ids) const {
     CString text;
     if (ids.empty()) {
-        for (const auto& row : m_rows)
-            text += JoinCells(row->m_cells, "\t") + "\n";
+        for (int i = 0; i < GetRowCount(); ++i)
+            text += JoinCells(GetRow(i).m_cells, "\t") + "\n";
         return text + JoinCells(m_total.m_cells, "\t") + "\n";
     }
     std::vector<int> sorted = ids;
@@ -228,7 +241,7 @@ CString CMeasurementTable::TsvText(const std::vector<int>& ids) const {
 CString CMeasurementTable::CsvText() const {
     CString text = kUtf8Mark;
     text += JoinCells(m_header, ",") + "\r\n";
-    for (const auto& row : m_rows)
-        text += JoinCells(row->m_cells, ",") + "\r\n";
+    for (int i = 0; i < GetRowCount(); ++i)
+        text += JoinCells(GetRow(i).m_cells, ",") + "\r\n";
     return text + JoinCells(m_total.m_cells, ",") + "\r\n";
 }

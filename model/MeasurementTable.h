@@ -1,9 +1,10 @@
 #pragma once
 // CMeasurementTable: the rows of the measurement list of one image, one per
 // distance line in ascending id order, and a total row, as the texts the
-// list shows, copies and saves. It follows the record: Refresh formats again
+// list shows, copies and saves. It follows the record: Refresh takes again
 // only the rows whose lines changed, or every row when the display settings
-// or the resolution did.
+// or the resolution did. A row's texts are made when it is first read: a
+// list of thousands of lines shows a screenful of them.
 
 #include <memory>
 #include <vector>
@@ -34,6 +35,7 @@ public:
         double m_dLength = 0.0;
         double m_dUncertainty = 0.0;
         CString m_cells[COLUMN_COUNT];
+        bool m_bFormatted = false;  // m_cells hold the values above
     };
 
     // The id cell of the total row.
@@ -52,8 +54,9 @@ public:
     const std::vector<int>& GetChangedIds() const { return m_changedIds; }
 
     int GetRowCount() const { return static_cast<int>(m_rows.size()); }
-    // index from 0 to GetRowCount() - 1, in ascending id order.
-    const Row& GetRow(int index) const { return *m_rows[static_cast<size_t>(index)]; }
+    // index from 0 to GetRowCount() - 1, in ascending id order; its texts
+    // are made on this first read after a change.
+    const Row& GetRow(int index) const;
     // The index of the row of id; -1 when there is none.
     int FindRow(int id) const;
     // Sums of the lengths and of the ±; no end points.
@@ -88,12 +91,14 @@ private:
     // True when the row changed, its selection included.
     bool Follow(Row& row, const CDistanceLine& line, const CMeasurementSet& set) const;
     std::unique_ptr<Row> MakeRow(const CDistanceLine& line, const CMeasurementSet& set) const;
-    void FormatRow(Row& row, const CMeasurementSet& set) const;
+    void FormatRow(Row& row) const;
     void UpdateTotal(const CMeasurementSet& set);
     void MakeHeader(const CImageRecord& record);
 
     bool m_bBuilt = false;
     Display m_display;
+    // No lines: the display settings of the record's set, which format the lengths.
+    CMeasurementSet m_format;
     CString m_strSource;  // the source cell of every row
     std::vector<std::unique_ptr<Row>> m_rows;
     Row m_total;

@@ -1,5 +1,7 @@
 #include "model/Units.h"
 
+#include <charconv>
+
 namespace {
 
 // In index order.
@@ -41,6 +43,14 @@ double UnitsPerInch(int unit) {
 CString FormatLabelNumber(double value, int decimals) {
     if (decimals < 0 || decimals > kMaxDecimals)
         return CString();
+    // to_chars writes what "%.*f" writes in the C locale (both round the
+    // exact binary value), several times faster: every rendering and the
+    // measurement list format one label per line, thousands of them.
+    char digits[64];
+    const auto written =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+    if (written.ec == std::errc())
+        return CString(digits, static_cast<int>(written.ptr - digits));
     CString text;
     // "%.*f" with 0 to 6 is exactly "%.0f" to "%.6f".
     text.Format("%.*f", decimals, value);

@@ -40,6 +40,7 @@ constexpr MenuKey kMenuKeys[] = {
     {'O', res::ID_OPEN_IMAGE},
     {'S', res::ID_SAVE},
     {'A', res::ID_SAVE_AS},
+    {'L', res::ID_MEASUREMENT_LIST},
 };
 
 bool IsDown(int vk) {
@@ -55,6 +56,7 @@ CControlPanelDlg::CControlPanelDlg(CWnd* pParent)
     m_pImageTable = std::make_unique<CImageTable>(*this, m_windowFactory);
     MapCommands();
     MapViewCommands();
+    MapMeasureCommands();
     MapToolBarCommands();
     MapExportCommands();
 }

@@ -14,6 +14,7 @@
 #include "model/ImageTableHost.h"
 #include "panel/TrayDialog.h"
 #include "persist/RecentProjects.h"
+#include "persist/ProjectExtensions.h"
 #include "persist/SettingsFile.h"
 #include "platform/ComboBox.h"
 #include "platform/Handles.h"
@@ -41,7 +42,7 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void DoDataExchange(CDataExchange* pDX) override;
     // Enter and Esc do nothing in the panel; the menu's key labels (Ctrl+N,
-    // Ctrl+O, Ctrl+S, Ctrl+A) work in the panel and in every image window.
+    // Ctrl+O, Ctrl+S, Ctrl+A, Ctrl+L) work in the panel and in every image window.
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnInitDialog() override;
     // Closes every image without a question before the panel's window goes.
@@ -57,6 +58,8 @@ public:
     // Both tell the tool-bar where the panel is now.
     void OnMove(int x, int y) override;
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) override;
+    // Greys the items of a menu about to show that the current image cannot take.
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
 
     // ---- the notification area ------------------------------------------------
     // Shows the panel and every image window again, once the icon is gone.
@@ -130,8 +133,10 @@ public:
     // ---- export of the current image ---------------------------------------------
     void OnExportPdf();
     void OnExportPng();
-    // Greys the export items of a menu about to show while nothing can be exported.
-    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
+    // Greys the export items of a menu while nothing can be exported.
+    void EnableExportItems(CMenu* pPopupMenu);
+    // Greys the measurement items the current image cannot take.
+    void EnableMeasureItems(CMenu* pPopupMenu);
 
     // ---- settings file ---------------------------------------------------------
     static CString GetProgramFolder();
@@ -191,6 +196,8 @@ private:
     // Initialisation.
     void MapCommands();
     void MapViewCommands();
+    // Calibration, the measurement list and undo, on the current image.
+    void MapMeasureCommands();
     void MapToolBarCommands();
     void MapExportCommands();
     // Dropped files, on the panel or forwarded by an image window; the
@@ -245,6 +252,10 @@ private:
     bool OpenReadProject(const CString& projectPath, const CString& imagePath,
                          const CMeasurementSet& set, const CString& comment,
                          const std::vector<RulerEntry>& rulers);
+    void ApplyReadExtensions(const CString& imagePath, const ProjectExtensions& extensions,
+                             const CString& note);
+    // A save of key's project succeeded.
+    void MarkSaved(const CString& key);
     void EnableSaveButton();
     // Selects the selector's item at key's position in the table.
     void SelectItemOf(const CString& key);

@@ -84,10 +84,7 @@ void CControlPanelDlg::OnExportPng() {
 }
 
 // Both menus that carry the exports are tracked with the panel as owner.
-void CControlPanelDlg::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) {
-    CTrayDialog::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
-    if (!pPopupMenu || bSysMenu)
-        return;
+void CControlPanelDlg::EnableExportItems(CMenu* pPopupMenu) {
     CImageWnd* wnd = GetCurrentImageWnd();
     const bool pdf = wnd && wnd->IsMeasurable();
     const bool png = wnd && wnd->IsLoaded();

@@ -87,6 +87,7 @@ bool CControlPanelDlg::OpenProjectFile(const CString& path) {
         FindProjectImage(path, imagePath, extensions.m_strRelativeImagePath, note);
     if (!OpenReadProject(path, image, set, comment, rulers))
         return false;
+    ApplyReadExtensions(image, extensions, reader.GetNote());
     RememberProject(path);
     if (!note.IsEmpty())
         ShowStatusNote(note);
@@ -123,6 +124,22 @@ CString CControlPanelDlg::FindProjectImage(const CString& projectPath, const CSt
     if (dialog.DoModal() != IDOK)
         return storedPath;
     return dialog.GetPathName();
+}
+
+// The lines keep the lengths the file stores; a damaged block was left out
+// and the image's status bar says so.
+void CControlPanelDlg::ApplyReadExtensions(const CString& imagePath,
+                                           const ProjectExtensions& extensions,
+                                           const CString& note) {
+    auto* wnd = dynamic_cast<CImageWnd*>(m_pImageTable->FindImageWindow(imagePath));
+    CImageRecord* record = wnd ? wnd->GetRecord() : nullptr;
+    if (!record)
+        return;
+    ApplyExtensions(extensions, *record);
+    if (extensions.m_bCalibrated)
+        m_pImageTable->RedrawImage(imagePath);
+    if (!note.IsEmpty())
+        wnd->ShowStatusNote(note);
 }
 
 bool CControlPanelDlg::OpenReadProject(const CString& projectPath, const CString& imagePath,
@@ -165,7 +182,7 @@ bool CControlPanelDlg::SaveImage(const CString& key, bool saveAs) {
     if (saveAs) {
         CString path;
         if (WriteProject(key, path, true))
-            record->SetDataModified(false);
+            MarkSaved(key);
         return true;
     }
     CString path = record->GetProjectPath();
@@ -173,8 +190,16 @@ bool CControlPanelDlg::SaveImage(const CString& key, bool saveAs) {
         return true;
     if (!WriteProject(key, path, path.IsEmpty()))
         return false;
-    record->SetDataModified(false);
+    MarkSaved(key);
     return true;
+}
+
+// The history learns the save point, and the window's title loses its " *".
+void CControlPanelDlg::MarkSaved(const CString& key) {
+    if (auto* wnd = dynamic_cast<CImageWnd*>(m_pImageTable->FindImageWindow(key)))
+        wnd->OnProjectSaved();
+    else if (CImageRecord* record = m_pImageTable->GetRecord(key))
+        record->SetDataModified(false);
 }
 
 bool CControlPanelDlg::WriteProject(const CString& key, CString& path, bool askName) {
@@ -190,8 +215,9 @@ bool CControlPanelDlg::WriteProject(const CString& key, CString& path, bool askN
         record->SetProjectPath(path);
     }
     const std::vector<RulerEntry> rulers = record->GetRulers();
-    // Where to look for the image once the folder has moved.
-    ProjectExtensions extensions;
+    // The calibration and kept blocks, and where to look for the image once
+    // the folder has moved.
+    ProjectExtensions extensions = ExtensionsOf(*record);
     extensions.m_strRelativeImagePath = RelativeImagePath(path, key);
     CProjectWriter writer;
     if (!writer.Write(path, key, record->GetMeasurementSet(), record->GetComment(), rulers,

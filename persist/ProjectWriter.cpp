@@ -60,11 +60,12 @@ CString MendedComment(const CString& comment) {
 
 // The reader ends every comment line with CR LF, the last one included: the
 // comment's own closing CR LF is left out here, or each save and read would
-// add an empty line to it.
+// add an empty line to it. Mended after that: without its CR the last line
+// could read as a keyword.
 CString CommentBody(const CString& comment) {
-    CString body = MendedComment(comment);
+    CString body = comment;
     body.RemoveSuffix("\r\n");
-    return body;
+    return MendedComment(body);
 }
 
 // A block is read back as it was written only when its keyword starts a

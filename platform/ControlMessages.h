@@ -45,3 +45,20 @@ constexpr UINT UDM_GETPOS32 = WM_USER + 114;
 
 // Status bars.
 constexpr UINT SB_SETBKCOLOR = 0x2001;  // lParam: COLORREF; returns the previous one
+
+// Report lists of owner data (platform/ListCtrl.h).
+constexpr UINT LVM_SETITEMCOUNT = 0x102F;
+constexpr UINT LVM_GETITEMCOUNT = 0x1004;
+constexpr UINT LVM_REDRAWITEMS = 0x1015;    // wParam, lParam: first and last row
+constexpr UINT LVM_ENSUREVISIBLE = 0x1013;  // wParam: the row
+constexpr UINT LVM_INSERTCOLUMN = 0x1061;   // wParam: column; lParam: const ListColumn*
+constexpr UINT LVM_SETCOLUMN = 0x1060;      // the same; a width of 0 keeps the width
+// Ours: the cell source (lParam: const CListCtrl::CellSource*), and the
+// selected rows in ascending order (lParam: std::vector<int>*; setting
+// does not notify the parent).
+constexpr UINT LVM_SETCELLSOURCE = 0x1100;
+constexpr UINT LVM_GETCOLUMNCOUNT = 0x1103;
+constexpr UINT LVM_GETSELECTEDROWS = 0x1101;
+constexpr UINT LVM_SETSELECTEDROWS = 0x1102;
+// Sent to the parent as WM_COMMAND when the user changed the selection.
+constexpr UINT LVN_SELECTIONCHANGED = 0x0300;

@@ -48,6 +48,11 @@ constexpr DWORD DS_SETFONT = 0x0040;
 constexpr DWORD DS_MODALFRAME = 0x0080;
 constexpr DWORD DS_CENTER = 0x0800;
 
+// Report list styles (platform/ListCtrl.h).
+constexpr DWORD LVS_REPORT = 0x0001;
+constexpr DWORD LVS_SHOWSELALWAYS = 0x0008;
+constexpr DWORD LVS_OWNERDATA = 0x1000;
+
 // Static control styles.
 constexpr DWORD SS_LEFT = 0x0000;
 constexpr DWORD SS_CENTER = 0x0001;

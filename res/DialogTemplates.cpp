@@ -156,6 +156,46 @@ DialogTemplate MeasureSettings() {
     return t;
 }
 
+// Modal: opened on one selected line, ended by OK or Cancel.
+DialogTemplate Calibrate() {
+    DialogTemplate t;
+    t.id = IDD_CALIBRATE;
+    t.style = kDialogFrame | WS_SYSMENU | DS_CENTER;
+    t.cx = 182;
+    t.cy = 73;
+    t.caption = "長さで校正";
+    t.items = {
+        {IDC_CALIBRATE_LENGTH, ControlKind::Edit, "", 58, 25, 62, 14, kNumberBox | ES_RIGHT},
+        {IDC_CALIBRATE_UNIT, ControlKind::ComboBox, "", 124, 25, 51, 90, kDropList},
+        {IDOK, ControlKind::Button, "OK", 69, 52, 50, 14, kButton | BS_DEFPUSHBUTTON},
+        {IDCANCEL, ControlKind::Button, "キャンセル", 125, 52, 50, 14, kButton | BS_PUSHBUTTON},
+        {IDC_STATIC, ControlKind::Static, "現在の長さ：", 7, 10, 48, 8, kChild | SS_LEFT},
+        {IDC_CALIBRATE_CURRENT, ControlKind::Static, "", 58, 10, 117, 8, kChild | SS_LEFT},
+        {IDC_STATIC, ControlKind::Static, "正しい長さ：", 7, 28, 48, 8, kChild | SS_LEFT},
+    };
+    return t;
+}
+
+// Modeless and resizable: the list takes what the window gains.
+DialogTemplate MeasurementList() {
+    DialogTemplate t;
+    t.id = IDD_MEASUREMENT_LIST;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_SETFONT;
+    t.cx = 420;
+    t.cy = 220;
+    t.caption = "計測一覧";
+    t.items = {
+        {IDC_MEASUREMENT_ROWS, ControlKind::ListView, "", 7, 19, 406, 174,
+         kChild | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS},
+        {IDC_MEASUREMENT_COPY, ControlKind::Button, "コピー", 7, 199, 50, 14,
+         kButton | BS_PUSHBUTTON},
+        {IDC_MEASUREMENT_SAVE_CSV, ControlKind::Button, "CSVで保存...", 61, 199, 64, 14,
+         kButton | BS_PUSHBUTTON},
+        {IDC_MEASUREMENT_NOTICE, ControlKind::Static, "", 7, 7, 406, 8, kChild | SS_LEFT},
+    };
+    return t;
+}
+
 DialogTemplate ControlPanel() {
     DialogTemplate t;
     t.id = IDD_CONTROL_PANEL;
@@ -188,7 +228,8 @@ const std::map<UINT, DialogTemplate>& DialogTemplateTable() {
     static const std::map<UINT, DialogTemplate> templates = [] {
         std::map<UINT, DialogTemplate> all;
         for (DialogTemplate t : {AboutBox(), ImageWindow(), Comment(), Loupe(), RulerSettings(),
-                                 GridSettings(), MeasureSettings(), ControlPanel()}) {
+                                 GridSettings(), MeasureSettings(), ControlPanel(), Calibrate(),
+                                 MeasurementList()}) {
             all.emplace(t.id, std::move(t));
         }
         return all;

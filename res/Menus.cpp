@@ -67,6 +67,12 @@ MenuTemplate PanelMenu() {
                           },
                           Followed(ExportItems(), {Separator(), RecentProjectsPopup()}))),
                 Popup("表示", {Item("ツールバー", ID_TOGGLE_TOOLBAR)}),
+                Popup("計測",
+                      {
+                          Item(kCalibrateItem, ID_CALIBRATE),
+                          Item(kRemoveCalibrationItem, ID_REMOVE_CALIBRATION),
+                          Item(kMeasurementListItem, ID_MEASUREMENT_LIST),
+                      }),
                 Popup("ヘルプ(&H)", {Item(kAboutItem, IDM_ABOUTBOX)}),
             }};
 }
@@ -98,12 +104,19 @@ MenuTemplate ImageMenu() {
                                                Item("距離計測\tF8", ID_MEASURE_MODE),
                                                Item("グリッドの移動\tCtrl+Shift+F2", ID_MOVE_GRID),
                                                Item("定規の追加\tCtrl+Shift+F3", ID_ADD_RULER),
+                                               Item("", 0, MF_SEPARATOR),
+                                               Item(kUndoItem, ID_UNDO),
+                                               Item(kRedoItem, ID_REDO),
                                            }),
                                      Popup("設定",
                                            {
                                                Item("グリッド設定\tCtrl+F2", ID_GRID_SETTINGS),
                                                Item("定規設定\tCtrl+F3", ID_RULER_SETTINGS),
                                                Item("計測設定\tCtrl+F8", ID_MEASURE_SETTINGS),
+                                               Item("", 0, MF_SEPARATOR),
+                                               Item(kCalibrateItem, ID_CALIBRATE),
+                                               Item(kRemoveCalibrationItem, ID_REMOVE_CALIBRATION),
+                                               Item(kMeasurementListItem, ID_MEASUREMENT_LIST),
                                            }),
                                      Item("アプリケーションの終了(&X)", ID_EXIT),
                                  },

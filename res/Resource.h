@@ -18,6 +18,9 @@ constexpr UINT IDD_LOUPE = 152;
 constexpr UINT IDD_RULER_SETTINGS = 155;
 constexpr UINT IDD_GRID_SETTINGS = 156;
 constexpr UINT IDD_MEASURE_SETTINGS = 157;
+// Calibration and the measurement list, side by side.
+constexpr UINT IDD_CALIBRATE = 170;
+constexpr UINT IDD_MEASUREMENT_LIST = 171;
 
 // ---- menus ---------------------------------------------------------------
 constexpr UINT IDR_TRAY_MENU = 130;   // the notification area's, popup "TrayMenu"
@@ -74,6 +77,12 @@ constexpr UINT ID_EXPORT_PNG = 32841;
 constexpr UINT ID_RECENT_PROJECT_FIRST = 32940;
 constexpr UINT ID_RECENT_PROJECT_LAST = 32949;
 constexpr UINT ID_RECENT_PROJECT_NONE = 32950;
+// Calibration, the measurement list and undo: menus 138 and 133, side by side.
+constexpr UINT ID_CALIBRATE = 32850;
+constexpr UINT ID_REMOVE_CALIBRATION = 32851;
+constexpr UINT ID_MEASUREMENT_LIST = 32852;
+constexpr UINT ID_UNDO = 32853;
+constexpr UINT ID_REDO = 32854;
 
 // The control panel's system-menu item for the about box, compared after
 // masking with 0xFFF0 as system commands are.
@@ -116,6 +125,17 @@ constexpr int IDC_RULER_LENGTH = 1075;
 constexpr int IDC_VERTICAL = 1090;
 constexpr int IDC_HORIZONTAL = 1091;
 constexpr int IDC_RULER_TICK = 1092;
+
+// The calibration dialog (IDD_CALIBRATE).
+constexpr int IDC_CALIBRATE_CURRENT = 1100;  // the line's current length
+constexpr int IDC_CALIBRATE_LENGTH = 1101;   // the true length
+constexpr int IDC_CALIBRATE_UNIT = 1102;
+
+// The measurement list (IDD_MEASUREMENT_LIST).
+constexpr int IDC_MEASUREMENT_NOTICE = 1110;
+constexpr int IDC_MEASUREMENT_ROWS = 1111;
+constexpr int IDC_MEASUREMENT_COPY = 1112;
+constexpr int IDC_MEASUREMENT_SAVE_CSV = 1113;
 
 // Labels and group boxes that nothing addresses.
 constexpr int IDC_STATIC = -1;

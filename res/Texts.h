@@ -26,4 +26,12 @@ constexpr const char kUnsupportedFiles[] =
     "次のファイルは開けない種類のため、開きませんでした。\n"
     "開けるのはプロジェクトファイル（.cld）と画像ファイル（.tif .tiff .bmp .jpg .jpeg）です。";
 
+// Calibration, the measurement list and undo: the same items in the image
+// windows' context menu and in the panel's menu.
+constexpr const char kCalibrateItem[] = "長さで校正...";
+constexpr const char kRemoveCalibrationItem[] = "校正を解除";
+constexpr const char kMeasurementListItem[] = "計測一覧\tCtrl+L";
+constexpr const char kUndoItem[] = "元に戻す\tCtrl+Z";
+constexpr const char kRedoItem[] = "やり直し\tCtrl+Y";
+
 }  // namespace res

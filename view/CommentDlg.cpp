@@ -42,8 +42,7 @@ void CCommentDlg::OnOK() {
     CImageRecord* record = wnd ? wnd->GetRecord() : nullptr;
     if (!record)
         return;
-    record->SetComment(m_strText);
-    record->SetDataModified(true);
+    wnd->SetComment(m_strText);
     host->OnCurrentImageChanged(record->GetImagePath(), record->GetTitle());
     CDialog::OnOK();
 }

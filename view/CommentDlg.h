@@ -1,7 +1,7 @@
 #pragma once
 // CCommentDlg: the comment of one image, read and written in a multi-line
 // box where Enter breaks the line. OK stores the text in the image's record
-// and marks the record as changed; Cancel and Esc hide the dialog and keep
+// as an undoable step, which marks the record as changed; Cancel and Esc hide the dialog and keep
 // the record's comment.
 
 #include "platform/Edit.h"

@@ -4,6 +4,7 @@
 #include "view/ImageWnd.h"
 
 #include "imaging/BackgroundLoad.h"
+#include "model/ProjectEditor.h"
 #include "model/ToolBarText.h"
 #include "platform/ClientDC.h"
 #include "platform/Icon.h"
@@ -17,6 +18,7 @@
 #include "view/ImageWndHost.h"
 #include "view/LoupeWnd.h"
 #include "view/MeasureSettingsDlg.h"
+#include "view/MeasurementListWnd.h"
 #include "view/RulerSettingsDlg.h"
 
 namespace {
@@ -26,6 +28,22 @@ constexpr const char* kNoMemoryDC = "メモリデバイスコンテキストが�
 const UINT kIndicators[] = {res::ID_INDICATOR_COORD, res::ID_INDICATOR_SCALE,
                             res::ID_INDICATOR_SIZE, res::ID_INDICATOR_UNIT};
 constexpr int kPaneCount = 4;
+
+ResolutionSource SourceOf(CImageInfo::Source source) {
+    switch (source) {
+        case CImageInfo::Source::TiffTags:
+            return ResolutionSource::TiffTags;
+        case CImageInfo::Source::BmpPixelsPerMetre:
+            return ResolutionSource::BmpPixelsPerMetre;
+        case CImageInfo::Source::Jfif:
+            return ResolutionSource::Jfif;
+        case CImageInfo::Source::Exif:
+            return ResolutionSource::Exif;
+        case CImageInfo::Source::None:
+            break;
+    }
+    return ResolutionSource::Assumed;
+}
 
 }  // namespace
 
@@ -101,11 +119,15 @@ bool CImageWnd::LoadImage(const CString& path, const CString& title) {
         m_strLoadError = m_pImage->GetLastErrorText();
         return false;
     }
+    m_strCaption = title;
     SetWindowText(title);
     if (!CreateMemoryDC())
         return false;
     FillRecord(path, title);
     FitToWindow();
+    // A preview's pane says that measuring waits; the note follows the full image.
+    if (IsMeasurable())
+        ShowAssumedResolutionNote();
     m_bFirstActivation = true;
     return true;
 }
@@ -146,6 +168,7 @@ void CImageWnd::FillRecord(const CString& path, const CString& title) {
     CImageInfo info;
     m_pImage->GetInfo(info);
     record->SetResolution(C2DVector(info.m_nDpiX, info.m_nDpiY));
+    record->SetFileResolutionSource(SourceOf(info.m_source));
     record->SetComment(CImageRecord::kDefaultComment);
     record->SetTitle(title);
     record->SetImagePath(path);
@@ -153,6 +176,7 @@ void CImageWnd::FillRecord(const CString& path, const CString& title) {
     record->SetImageSize(m_pImage->m_nWidth, m_pImage->m_nHeight);
     record->SetScale(1);
     m_pRecord = std::move(record);
+    m_pEditor = std::make_unique<CProjectEditor>(*m_pRecord, this);
 }
 
 IImageWndHost* CImageWnd::GetHost() {
@@ -209,6 +233,9 @@ void CImageWnd::DeleteLoupe() {
 
 void CImageWnd::Dispose() {
     m_bDisposing = true;
+    // The list and the history refer to the record: they go first.
+    m_pMeasurementList.reset();
+    m_pEditor.reset();
     if (m_pImage) {
         m_pImage.reset();
         m_pRecord.reset();

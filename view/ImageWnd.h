@@ -17,6 +17,7 @@
 #include "model/ImageRecord.h"
 #include "model/ImageWindow.h"
 #include "model/RulerEntry.h"
+#include "model/WindowEditState.h"
 #include "platform/Bitmap.h"
 #include "platform/DC.h"
 #include "platform/Dialog.h"
@@ -31,11 +32,13 @@ class CDataExchange;
 class CGridSettingsDlg;
 class CLoupeWnd;
 class CMeasureSettingsDlg;
+class CMeasurementListWnd;
 class CMenu;
+class CProjectEditor;
 class CRulerSettingsDlg;
 class IImageWndHost;
 
-class CImageWnd : public CDialog, public IImageWindow {
+class CImageWnd : public CDialog, public IImageWindow, public IWindowEditState {
 public:
     // The image window's dialog template.
     static constexpr UINT kTemplateId = res::IDD_IMAGE_WINDOW;
@@ -149,7 +152,7 @@ public:
     // ---- interaction -------------------------------------------------------
     void ToggleGridMoving();
     // Moves the grid's origin (centre-relative image pixels) and renders.
-    void SetGridOrigin(CPoint origin);
+    void SetGridOrigin(CPoint origin) override;
     void ToggleAddingRuler();
     void PickUpSelectedRuler();
     void UpdateContextMenuChecks(CMenu* pMenu);
@@ -160,6 +163,48 @@ public:
     // The loupe found the pointer off the image: deletes it while Shift is down.
     void CloseLoupeOffImage();
     CLoupeWnd* GetLoupe() const { return m_pLoupe.get(); }
+
+    // ---- undoable edits of the project data --------------------------------
+    // Every action that changes the project data goes through the window's
+    // editor, so that it can be undone: null until the image is loaded.
+    CProjectEditor* GetEditor() const { return m_pEditor.get(); }
+    // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z, and the menu's items; each renders.
+    void Undo();
+    void Redo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // The comment dialog's OK.
+    void SetComment(const CString& comment);
+    // Delete in the measurement list: the selected lines only, no ruler.
+    void DeleteSelectedLines();
+    // The panel saved the project: the save point of the history, the
+    // cleared modified flag and the title without its " *".
+    void OnProjectSaved();
+    // The caption: the title, and " *" while the project has unsaved changes.
+    CString GetCaption() const;
+
+    // ---- calibration --------------------------------------------------------
+    // Exactly one distance line is selected on the full image.
+    bool CanCalibrate() const;
+    bool CanRemoveCalibration() const;
+    // The modal calibration dialog on the selected line; a refusal is shown
+    // in a message box.
+    void ShowCalibration();
+    // Calibrates through the editor; renders when done.
+    CalibrationResult Calibrate(double trueLength, int unit);
+    void RemoveCalibration();
+
+    // ---- the measurement list and notes ------------------------------------
+    // Ctrl+L and the menu's item: the list made on first use, shown, kept in
+    // step with every rendering while it is shown.
+    void ShowMeasurementList();
+    CMeasurementListWnd* GetMeasurementList() const { return m_pMeasurementList.get(); }
+    // A short note in the status bar's first pane, until the pointer moves.
+    void ShowStatusNote(const CString& note);
+
+    // ---- IWindowEditState: what undo and redo change of the window's own ---
+    RulerSettings GetRulerSettings() const override;
+    void SetRulerSettings(const RulerSettings& settings) override;
 
     // ---- state, read-only --------------------------------------------------
     const CImageRecord* GetRecord() const { return m_pRecord.get(); }
@@ -179,7 +224,7 @@ public:
     bool IsCommentShown() const { return m_bShowComment; }
     bool IsAddingRuler() const { return m_bAddingRuler; }
     bool IsGridMoving() const { return m_bGridMoving; }
-    CPoint GetGridOrigin() const { return m_ptGridOrigin; }              // centre-relative image pixels
+    CPoint GetGridOrigin() const override { return m_ptGridOrigin; }     // centre-relative image pixels
     CPoint GetGridOriginScreen() const { return m_ptGridOriginScreen; }  // client pixels
     // True from loading until the first activation has reported the image.
     bool IsFirstActivationPending() const { return m_bFirstActivation; }
@@ -269,6 +314,11 @@ private:
     int m_nReportedFrames = 0;  // for MENSORA_REPORT_FRAMES: 1 the preview's, 2 the full image's
     // Set by Dispose: the destruction that follows is the table's own close.
     bool m_bDisposing = false;
+    std::unique_ptr<CProjectEditor> m_pEditor;
+    std::unique_ptr<CMeasurementListWnd> m_pMeasurementList;
+    CString m_strCaption;  // the caption set last
+    // The grid origin when grid moving began: its move becomes one step.
+    CPoint m_ptGridOriginBeforeMove{0, 0};
 
     // Creation and loading.
     void CreateStatusBar();
@@ -289,6 +339,12 @@ private:
     // The overlays over the distance lines, in their order.
     void DrawOverlays(CDC* pDC, bool withRulerAtPointer);
     void UpdateStatusPanes();
+    // The caption follows the modified flag; the list follows the record.
+    void FollowEdits();
+    // The note that lengths assume 72 dpi, for a file that states no resolution.
+    void ShowAssumedResolutionNote();
+    // Records the grid's move since grid moving began as one step.
+    void EndGridMoving();
     CString FormatImageSize() const;
 
     // Overlays.
@@ -304,6 +360,8 @@ private:
 
     // Interaction.
     void OnNavigationKey(UINT nChar);
+    // Undo, redo and the measurement list; true when the key was taken.
+    bool OnEditKey(UINT vk);
     // alternate: Alt, or Shift where the desktop keeps Ctrl+Alt for itself.
     void OnFunctionKey(UINT nChar, bool ctrl, bool alternate);
     void CommitMeasurement();

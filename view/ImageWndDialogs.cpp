@@ -4,6 +4,7 @@
 // activation, since the window keeps the keyboard: a window manager would
 // give a dialog mapped after the window's own activation the focus.
 
+#include "model/ProjectEditor.h"
 #include "platform/MessageBox.h"
 #include "view/CommentDlg.h"
 #include "view/GridSettingsDlg.h"
@@ -49,11 +50,11 @@ void CImageWnd::ShowRulerSettings() {
     TakeFocusBack();
 }
 
+// A change of the settings is a step of the history; showing them again is none.
 void CImageWnd::ApplyRulerSettings(double length, double tick, int unit, bool vertical) {
-    m_dRulerLength = length;
-    m_dRulerTick = tick;
-    m_nRulerUnit = unit;
-    m_bRulerVertical = vertical;
+    const RulerSettings settings{length, tick, unit, vertical};
+    if (!m_pEditor || !m_pEditor->SetRulerSettings(settings))
+        SetRulerSettings(settings);
     if (!EnsureDialog(m_pRulerDlg, this))
         return;
     m_pRulerDlg->SetWindowText(kRulerCaptionPrefix + m_strTitle);

@@ -53,6 +53,7 @@ void CImageWnd::OnFullImageLoaded(std::unique_ptr<CImage> full) {
     m_pImage = std::move(full);
     if (m_wndStatusBar.GetSafeHwnd())
         m_wndStatusBar.SetPaneText(kCoordinatePane, "座標：");
+    ShowAssumedResolutionNote();
     Render();
 }
 

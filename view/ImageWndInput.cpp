@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "model/ProjectEditor.h"
 #include "platform/Keys.h"
 #include "platform/Menu.h"
 #include "platform/MessageBox.h"
@@ -46,6 +47,10 @@ void Check(CMenu* pMenu, UINT id, bool checked) {
     pMenu->CheckMenuItem(id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
+void Enable(CMenu* pMenu, UINT id, bool enabled) {
+    pMenu->EnableMenuItem(id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
 }  // namespace
 
 // ---- keys -------------------------------------------------------------------
@@ -67,7 +72,29 @@ BOOL CImageWnd::PreTranslateMessage(MSG* pMsg) {
         SendMessage(WM_KEYDOWN, pMsg->wParam, pMsg->lParam);
         return TRUE;
     }
+    if (OnEditKey(vk))
+        return TRUE;
     return CDialog::PreTranslateMessage(pMsg);
+}
+
+// Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z and Ctrl+L are the window's own: taken
+// before the panel's menu keys.
+bool CImageWnd::OnEditKey(UINT vk) {
+    if (m_bNoStatusBar || !IsDown(VK_CONTROL) || IsDown(VK_MENU))
+        return false;
+    if (vk == 'Z') {
+        IsDown(VK_SHIFT) ? Redo() : Undo();
+        return true;
+    }
+    if (vk == 'Y' && !IsDown(VK_SHIFT)) {
+        Redo();
+        return true;
+    }
+    if (vk == 'L' && !IsDown(VK_SHIFT)) {
+        ShowMeasurementList();
+        return true;
+    }
+    return false;
 }
 
 void CImageWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
@@ -93,10 +120,9 @@ void CImageWnd::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 void CImageWnd::CommitMeasurement() {
-    if (!m_pRecord || !m_pRecord->GetMeasurementSet().CommitPendingLine())
+    if (!m_pEditor || !m_pEditor->CommitPendingLine())
         return;
     Render();
-    m_pRecord->SetDataModified(true);
 }
 
 // Zoom, fit and the arrow keys. An arrow moves the image by a hundredth of
@@ -184,15 +210,10 @@ void CImageWnd::OnFunctionKey(UINT nChar, bool ctrl, bool alternate) {
     }
 }
 
+// The first selected ruler and every selected line: one step.
 void CImageWnd::DeleteSelection() {
-    if (m_pRecord->DeleteSelectedRuler()) {
-        m_pRecord->SetDataModified(true);
+    if (m_pEditor && m_pEditor->DeleteSelection())
         Render();
-    }
-    if (m_pRecord->GetMeasurementSet().DeleteSelectedLines()) {
-        m_pRecord->SetDataModified(true);
-        Render();
-    }
 }
 
 // Backspace. The measurement in progress is drawn at paint time only, so the
@@ -232,8 +253,20 @@ void CImageWnd::ToggleUnitLabel() {
 }
 
 void CImageWnd::ToggleGridMoving() {
-    if (m_bShowGrid)
-        m_bGridMoving = !m_bGridMoving;
+    if (!m_bShowGrid)
+        return;
+    if (m_bGridMoving) {
+        EndGridMoving();
+        return;
+    }
+    m_bGridMoving = true;
+    m_ptGridOriginBeforeMove = m_ptGridOrigin;
+}
+
+void CImageWnd::EndGridMoving() {
+    m_bGridMoving = false;
+    if (m_pEditor)
+        m_pEditor->RecordGridOriginMove(m_ptGridOriginBeforeMove);
 }
 
 void CImageWnd::SetGridOrigin(CPoint origin) {
@@ -249,16 +282,11 @@ void CImageWnd::ToggleAddingRuler() {
     Render();
 }
 
+// The ruler leaves the record and its settings become the next ruler's, in one step.
 void CImageWnd::PickUpSelectedRuler() {
     RulerEntry ruler;
-    if (!m_pRecord || !m_pRecord->GetSelectedRuler(ruler))
+    if (!m_pEditor || !m_pEditor->PickUpSelectedRuler(ruler))
         return;
-    if (m_pRecord->DeleteSelectedRuler())
-        m_pRecord->SetDataModified(true);
-    m_dRulerLength = ruler.m_dLength;
-    m_dRulerTick = ruler.m_dTick;
-    m_nRulerUnit = ruler.m_nUnit;
-    m_bRulerVertical = ruler.m_bVertical;
     ToggleAddingRuler();
 }
 
@@ -375,7 +403,7 @@ void CImageWnd::OnLButtonDown(UINT nFlags, CPoint point) {
         ImagePointAt(point, ix, iy);
         if (ix != 0.0 && iy != 0.0)
             MoveGridOrigin(point);
-        m_bGridMoving = false;
+        EndGridMoving();
     }
     IImageWndHost* host = GetHost();
     // A preview can be panned, not picked from.
@@ -421,12 +449,11 @@ void CImageWnd::PlaceRuler(CPoint point) {
     ImagePointAt(point, ix, iy);
     double cx = 0.0;
     double cy = 0.0;
-    if (!m_pRecord || ix <= 0.0 || iy <= 0.0 || !ClientToCentre(point, cx, cy))
+    if (!m_pEditor || ix <= 0.0 || iy <= 0.0 || !ClientToCentre(point, cx, cy))
         return;
-    m_pRecord->AddRuler(
+    m_pEditor->PlaceRuler(
         RulerEntry{m_dRulerLength, m_dRulerTick, m_nRulerUnit, m_bRulerVertical, cx, cy, false});
     m_bAddingRuler = false;
-    m_pRecord->SetDataModified(true);
 }
 
 void CImageWnd::OnLButtonUp(UINT nFlags, CPoint point) {
@@ -474,6 +501,11 @@ void CImageWnd::UpdateContextMenuChecks(CMenu* pMenu) {
     Check(pMenu, res::ID_TOGGLE_COMMENTS, m_bShowComment);
     Check(pMenu, res::ID_MOVE_GRID, m_bGridMoving);
     Check(pMenu, res::ID_ADD_RULER, m_bAddingRuler);
+    Enable(pMenu, res::ID_CALIBRATE, CanCalibrate());
+    Enable(pMenu, res::ID_REMOVE_CALIBRATION, CanRemoveCalibration());
+    Enable(pMenu, res::ID_MEASUREMENT_LIST, m_pRecord != nullptr);
+    Enable(pMenu, res::ID_UNDO, CanUndo());
+    Enable(pMenu, res::ID_REDO, CanRedo());
     if (host) {
         Check(pMenu, res::ID_MEASURE_MODE, host->IsMeasureMode());
         Check(pMenu, res::ID_TOGGLE_UNIT_LABELS, m_pRecord && m_pRecord->GetShowUnit());

@@ -167,6 +167,7 @@ void CImageWnd::Render() {
     UpdateStatusPanes();
     DrawOverlays(&m_memDC, true);
     Invalidate(FALSE);
+    FollowEdits();
 }
 
 void CImageWnd::RedrawLines() {
@@ -259,7 +260,7 @@ void CImageWnd::UpdateStatusPanes() {
         kScalePane, CString::Formatted("スケール：%d%%", TruncateToInt(m_dZoom * 100.0)));
     if (!m_pRecord)
         return;
-    m_wndStatusBar.SetPaneText(kUnitPane, "単位：" + UnitName(m_pRecord->GetUnit()));
+    m_wndStatusBar.SetPaneText(kUnitPane, m_pRecord->UnitPaneText());
     m_wndStatusBar.SetPaneText(kSizePane, FormatImageSize());
 }
 

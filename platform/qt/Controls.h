@@ -35,5 +35,6 @@ HWND MakeButton(const DialogItemTemplate& item, CWnd* dialog, const QRect& rect)
 HWND MakeEdit(const DialogItemTemplate& item, CWnd* dialog, const QRect& rect);
 HWND MakeComboBox(const DialogItemTemplate& item, CWnd* dialog, const QRect& rect);
 HWND MakeUpDown(const DialogItemTemplate& item, CWnd* dialog, const QRect& rect);
+HWND MakeListView(const DialogItemTemplate& item, CWnd* dialog, const QRect& rect);
 
 }  // namespace platform_qt

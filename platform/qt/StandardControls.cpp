@@ -6,9 +6,9 @@ namespace platform_qt {
 
 const std::map<ControlKind, ControlMaker>& StandardControlMakers() {
     static const std::map<ControlKind, ControlMaker> makers = {
-        {ControlKind::Static, MakeStatic},     {ControlKind::Button, MakeButton},
-        {ControlKind::Edit, MakeEdit},         {ControlKind::ComboBox, MakeComboBox},
-        {ControlKind::UpDown, MakeUpDown},
+        {ControlKind::Static, MakeStatic}, {ControlKind::Button, MakeButton},
+        {ControlKind::Edit, MakeEdit},     {ControlKind::ComboBox, MakeComboBox},
+        {ControlKind::UpDown, MakeUpDown}, {ControlKind::ListView, MakeListView},
     };
     return makers;
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <limits>
+
 #include "model/Units.h"
 
 TEST(UnitsTest, NamesAndLookup) {
@@ -33,5 +36,31 @@ TEST(UnitsTest, LabelNumberByDecimals) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatLabelNumber(12.4567891, c.decimals), c.expected) << c.decimals;
+    }
+}
+
+// Labels are "%.*f" exactly, ties, signs, huge and special values included.
+TEST(UnitsTest, LabelNumberIsWhatPrintfWrites) {
+    const double values[] = {0.0,
+                             -0.0,
+                             0.125,
+                             0.375,
+                             2.5,
+                             -2.5,
+                             1e-7,
+                             0.005,
+                             1.005,
+                             999.9999999,
+                             1e22,
+                             1.7976931348623157e308,
+                             -1e300,
+                             std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    for (double value : values) {
+        for (int decimals = 0; decimals <= 6; ++decimals) {
+            char expected[400];
+            std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
+            EXPECT_EQ(FormatLabelNumber(value, decimals), expected) << value << " " << decimals;
+        }
     }
 }

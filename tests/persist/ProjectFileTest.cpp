@@ -102,6 +102,11 @@ TEST(ProjectFile, ACommentKeepsItsLinesOverSavesAndReads) {
     const Case cases[] = {
         {"a\r\n", "a\r\n"},        {"a", "a\r\n"},   {"", "\r\n"},
         {"a\r\n\r\n", "a\r\n\r\n"}, {"a\r\nb", "a\r\nb\r\n"},
+        // A last line that is a keyword keeps its place with a trailing blank,
+        // as any other such line does, and the lines after it stay lines.
+        {"a\r\n/END\r\n", "a\r\n/END \r\n"},
+        {"/DISTANCEDATA\r\n", "/DISTANCEDATA \r\n"},
+        {"/END", "/END \r\n"},
     };
     for (const Case& c : cases) {
         CTempFolder dir;

@@ -221,7 +221,7 @@ TEST_F(ImageTableTest, ANewImageShowsTheTemplatesSettingsBeforeAnyPointerMove) {
     CImageWnd* wnd = Window(path);
     ASSERT_NE(wnd, nullptr);
     // The fixture's template measures in millimetres; a new record's default is cm.
-    EXPECT_EQ(harness::StatusText(wnd->GetSafeHwnd(), 3), "単位：mm");
+    EXPECT_EQ(harness::StatusText(wnd->GetSafeHwnd(), 3), "単位：mm（254 dpi）");
 }
 
 }  // namespace

@@ -453,7 +453,7 @@ TEST_F(ImageWndDialogsTest, MeasureSettingsReachEveryOpenImageAndTheTemplate) {
         EXPECT_EQ(record->GetSelectedLineColor(), RGB(0, 0, 255));
     }
     for (CImageWnd* wnd : {first, second})
-        EXPECT_EQ(harness::StatusText(*wnd, 3), "単位：inch") << "rendered again";
+        EXPECT_EQ(harness::StatusText(*wnd, 3), "単位：inch（254 dpi）") << "rendered again";
     CImageWnd* later = Open(Picture("later.tif", 100, 100));
     ASSERT_NE(later, nullptr);
     EXPECT_EQ(later->GetRecord()->GetUnit(), UNIT_INCH);

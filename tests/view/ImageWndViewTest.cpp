@@ -55,10 +55,10 @@ TEST_F(ImageWndView, SizePaneFollowsUnitAndDecimals) {
     };
     // The height goes through the horizontal resolution as well.
     const Case cases[] = {
-        {UNIT_MM, 2, "横：50.80　縦：25.40", "単位：mm"},
-        {UNIT_CM, 0, "横：5　縦：3", "単位：cm"},
-        {UNIT_PIXEL, 1, "横：600.0　縦：300.0", "単位：pixel"},
-        {UNIT_MM, 7, "", "単位：mm"},
+        {UNIT_MM, 2, "横：50.80　縦：25.40", "単位：mm（300×150 dpi）"},
+        {UNIT_CM, 0, "横：5　縦：3", "単位：cm（300×150 dpi）"},
+        {UNIT_PIXEL, 1, "横：600.0　縦：300.0", "単位：pixel（300×150 dpi）"},
+        {UNIT_MM, 7, "", "単位：mm（300×150 dpi）"},
     };
     for (const Case& c : cases) {
         Record().SetUnit(c.unit);
