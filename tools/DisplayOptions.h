@@ -14,3 +14,18 @@ bool ParseInteger(const std::string& text, long first, long last, long& value);
 int UnitByName(const std::string& name);
 // "cm, m, mm, pixel, inch, feet".
 std::string UnitList();
+
+// What those options gave; what was not given keeps the value the command
+// starts it with.
+struct DisplayOptions {
+    int unit = -1;
+    long scale = 0;
+    long decimals = -1;
+    bool showUnit = false;
+};
+
+// --unit, --scale and --decimals, which take a value; --show-unit takes none.
+bool TakesDisplayValue(const std::string& option);
+// Takes the value of one of them; 1, with the reason on standard error, when
+// it is not a value the option can take.
+int ParseDisplayValue(const std::string& option, const std::string& value, DisplayOptions& o);

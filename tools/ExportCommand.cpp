@@ -17,10 +17,7 @@ constexpr const char kUsage[] =
 
 struct ExportOptions {
     std::string file;
-    int unit = -1;
-    long scale = 1;
-    long decimals = 4;
-    bool showUnit = false;
+    DisplayOptions display{-1, 1, 4, false};
     bool hasDpi = false;
     double dpiX = 0.0, dpiY = 0.0;
 };
@@ -43,33 +40,22 @@ bool ParseDpi(const std::string& text, double& x, double& y) {
 }
 
 bool TakesValue(const std::string& option) {
-    return option == "--unit" || option == "--scale" || option == "--decimals" || option == "--dpi";
+    return TakesDisplayValue(option) || option == "--dpi";
 }
 
 int ParseValue(const std::string& option, const std::string& value, ExportOptions& o) {
-    if (option == "--unit") {
-        o.unit = UnitByName(value);
-        if (o.unit < 0)
-            return ReportError("unknown unit '" + value + "' (" + UnitList() + ")");
-    } else if (option == "--scale") {
-        if (!ParseInteger(value, 1, kMaxScale, o.scale))
-            return ReportError("--scale takes a whole number from 1 to 100000000, not '" + value +
-                               "'");
-    } else if (option == "--decimals") {
-        if (!ParseInteger(value, 0, kMaxDecimals, o.decimals))
-            return ReportError("--decimals takes a whole number from 0 to 6, not '" + value + "'");
-    } else {
-        if (!ParseDpi(value, o.dpiX, o.dpiY))
-            return ReportError("--dpi takes two positive numbers X,Y, not '" + value + "'");
-        o.hasDpi = true;
-    }
+    if (option != "--dpi")
+        return ParseDisplayValue(option, value, o.display);
+    if (!ParseDpi(value, o.dpiX, o.dpiY))
+        return ReportError("--dpi takes two positive numbers X,Y, not '" + value + "'");
+    o.hasDpi = true;
     return 0;
 }
 
 int ParseOption(const CommandArgs& args, size_t& i, ExportOptions& o) {
     const std::string& option = args[i];
     if (option == "--show-unit") {
-        o.showUnit = true;
+        o.display.showUnit = true;
         return 0;
     }
     if (!TakesValue(option))
@@ -92,7 +78,7 @@ int ParseArguments(const CommandArgs& args, ExportOptions& o) {
     }
     if (o.file.empty())
         return ReportError(std::string("no project file given\n") + kUsage);
-    if (o.unit < 0)
+    if (o.display.unit < 0)
         return ReportError(std::string("--unit is required\n") + kUsage);
     return 0;
 }
@@ -105,7 +91,7 @@ bool TakeResolution(const ProjectExtensions& extensions, ExportOptions& o) {
         o.dpiY = extensions.m_calibration.y;
     }
     // Pixel lengths go back through the resolution, which only a calibration stores.
-    if (o.unit == UNIT_PIXEL && !o.hasDpi) {
+    if (o.display.unit == UNIT_PIXEL && !o.hasDpi) {
         ReportError(
             "the unit pixel needs --dpi X,Y: a project file without calibration stores no "
             "resolution");
@@ -121,10 +107,10 @@ CImageRecord LabelSettings(const ExportOptions& o) {
     record.ResetToDefaults();
     if (o.hasDpi)
         record.SetResolution(C2DVector(o.dpiX, o.dpiY));
-    record.SetUnit(o.unit);
-    record.SetScale(static_cast<int>(o.scale));
-    record.SetDecimals(static_cast<int>(o.decimals));
-    record.SetShowUnit(o.showUnit);
+    record.SetUnit(o.display.unit);
+    record.SetScale(static_cast<int>(o.display.scale));
+    record.SetDecimals(static_cast<int>(o.display.decimals));
+    record.SetShowUnit(o.display.showUnit);
     return record;
 }
 

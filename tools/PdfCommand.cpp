@@ -24,38 +24,20 @@ constexpr const char kUsage[] =
 // Each setting not given on the command line comes from the settings file.
 struct PdfOptions {
     std::string project, output;
-    int unit = -1;
-    long scale = 0;
-    long decimals = -1;
-    bool showUnit = false;
+    DisplayOptions display;
 };
-
-int ParseValue(const std::string& option, const std::string& value, PdfOptions& o) {
-    if (option == "--unit") {
-        o.unit = UnitByName(value);
-        if (o.unit < 0)
-            return ReportError("unknown unit '" + value + "' (" + UnitList() + ")");
-    } else if (option == "--scale") {
-        if (!ParseInteger(value, 1, kMaxScale, o.scale))
-            return ReportError("--scale takes a whole number from 1 to 100000000, not '" + value +
-                               "'");
-    } else if (!ParseInteger(value, 0, kMaxDecimals, o.decimals)) {
-        return ReportError("--decimals takes a whole number from 0 to 6, not '" + value + "'");
-    }
-    return 0;
-}
 
 int ParseOption(const CommandArgs& args, size_t& i, PdfOptions& o) {
     const std::string& option = args[i];
     if (option == "--show-unit") {
-        o.showUnit = true;
+        o.display.showUnit = true;
         return 0;
     }
-    if (option != "--unit" && option != "--scale" && option != "--decimals")
+    if (!TakesDisplayValue(option))
         return ReportError("unknown option '" + option + "'\n" + kUsage);
     if (i + 1 >= args.size())
         return ReportError(option + " needs a value\n" + kUsage);
-    return ParseValue(option, args[++i], o);
+    return ParseDisplayValue(option, args[++i], o.display);
 }
 
 int ParseArguments(const CommandArgs& args, PdfOptions& o) {
@@ -77,7 +59,7 @@ int ParseArguments(const CommandArgs& args, PdfOptions& o) {
 }
 
 // The settings template as the viewer reads it, with the options over it.
-CImageRecord DisplaySettings(const PdfOptions& o) {
+CImageRecord DisplaySettings(const DisplayOptions& o) {
     CImageRecord settings;
     LoadSettingsFile(settings);
     if (o.unit >= 0)
@@ -139,7 +121,7 @@ int RunPdf(const CommandArgs& args) {
                   options.project.c_str());
     if (!wnd.LoadWithoutWindow(imagePath.c_str(), FileNameOf(imagePath).c_str()))
         return ReportError(imagePath + ": " + wnd.GetLoadError().str());
-    wnd.GetRecord()->CopySettingsFrom(DisplaySettings(options));
+    wnd.GetRecord()->CopySettingsFrom(DisplaySettings(options.display));
     GiveProject(project, wnd);
     if (ExportPdf(wnd, options.output.c_str(), nullptr) != ExportResult::Done)
         return ReportError(options.output + ": " + kPdfExportFailed);
