@@ -22,8 +22,8 @@ const Command kCommands[] = {
     {"export", RunExport,
      "export FILE.cld --unit NAME [--scale N] [--decimals D] [--show-unit] [--dpi X,Y]", false},
     {"info", RunInfo, "info IMAGE", true},
-    {"pdf", RunPdf,
-     "pdf FILE.cld OUT.pdf [--unit NAME] [--scale N] [--decimals D] [--show-unit]", true},
+    {"pdf", RunPdf, "pdf FILE.cld OUT.pdf [--unit NAME] [--scale N] [--decimals D] [--show-unit]",
+     true},
 };
 
 // Exit status of a command refused because of how it was run.
