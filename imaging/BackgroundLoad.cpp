@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <set>
 #include <string>
 
 #include "imaging/Image.h"
@@ -25,17 +26,42 @@ public:
 // Receives the worker's event on the thread it was made on.
 class CBackgroundLoad::CReceiver : public QObject {
 public:
-    explicit CReceiver(Done done) : m_done(std::move(done)) {}
+    explicit CReceiver(Done done) : m_done(std::move(done)) { All().insert(this); }
+    ~CReceiver() override { All().erase(this); }
     bool event(QEvent* e) override {
         if (e->type() != LoadedEvent::Kind())
             return QObject::event(e);
-        m_done(std::move(static_cast<LoadedEvent*>(e)->image));
+        auto image = std::move(static_cast<LoadedEvent*>(e)->image);
+        if (s_hold)
+            m_held = std::move(image);
+        else
+            m_done(std::move(image));
         return true;
     }
+    void Release() {
+        if (m_held)
+            QCoreApplication::postEvent(this, new LoadedEvent(std::move(m_held)));
+    }
+
+    // Receivers live and are held on the user-interface thread only.
+    static std::set<CReceiver*>& All() {
+        static std::set<CReceiver*> all;
+        return all;
+    }
+    static inline bool s_hold = false;
 
 private:
     Done m_done;
+    std::unique_ptr<CImage> m_held;
 };
+
+void CBackgroundLoad::HoldHandOvers(bool hold) {
+    CReceiver::s_hold = hold;
+    if (!hold) {
+        for (CReceiver* receiver : CReceiver::All())
+            receiver->Release();
+    }
+}
 
 CBackgroundLoad::CBackgroundLoad(const CString& path, Done done)
     : m_receiver(std::make_unique<CReceiver>(std::move(done))) {

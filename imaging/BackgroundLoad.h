@@ -23,6 +23,12 @@ public:
     // Waits until the decode has ended; `done` is not called after this.
     ~CBackgroundLoad();
     CBackgroundLoad(const CBackgroundLoad&) = delete;
+
+    // While held, decoded images wait on their creating thread instead of
+    // reaching `done`; releasing hands them over through the event loop as
+    // usual. For tests that must see a window before its image, however
+    // fast the decode.
+    static void HoldHandOvers(bool hold);
     CBackgroundLoad& operator=(const CBackgroundLoad&) = delete;
 
 private:

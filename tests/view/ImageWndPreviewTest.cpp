@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "imaging/BackgroundLoad.h"
 #include "platform/Keys.h"
 #include "tests/panel/PanelFixture.h"
 #include "view/LoupeWnd.h"
@@ -29,13 +30,22 @@ protected:
     }
 };
 
+// Keeps the full image from reaching its window until released, so that the
+// preview is seen however fast the machine decodes.
+struct HeldFullImages {
+    HeldFullImages() { CBackgroundLoad::HoldHandOvers(true); }
+    ~HeldFullImages() { Release(); }
+    void Release() { CBackgroundLoad::HoldHandOvers(false); }
+};
+
 TEST_F(ImageWndPreviewTest, MeasuringWaitsForTheFullImage) {
     const std::string path = LargeJpeg();
     ASSERT_FALSE(path.empty());
+    HeldFullImages held;
     CImageWnd* wnd = Open(path);
     ASSERT_NE(wnd, nullptr);
     const HWND hwnd = wnd->GetSafeHwnd();
-    ASSERT_FALSE(wnd->IsMeasurable()) << "the full decode takes longer than opening the window";
+    ASSERT_FALSE(wnd->IsMeasurable());
     EXPECT_EQ(wnd->GetRecord()->GetWidth(), 7200);
     EXPECT_EQ(wnd->GetRecord()->GetHeight(), 7000);
     EXPECT_EQ(harness::StatusText(hwnd, 0),
@@ -54,6 +64,7 @@ TEST_F(ImageWndPreviewTest, MeasuringWaitsForTheFullImage) {
     EXPECT_EQ(wnd->GetLoupe(), nullptr) << "no loupe over the preview";
     harness::ReleaseKey(hwnd, VK_SHIFT);
 
+    held.Release();
     ASSERT_TRUE(harness::WaitUntil([&] { return wnd->IsMeasurable(); }, 60000));
     EXPECT_EQ(viewtest::Frame(*wnd, 200, 150), RGB(90, 90, 90));
     harness::Click(hwnd, At(wnd, 3000, 3000));
