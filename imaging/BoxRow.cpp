@@ -225,14 +225,18 @@ void CBoxRow::PlanGathers() {
     }
 }
 
-void CBoxRow::Draw(int lo, int hi, std::uint32_t* out) {
+void CBoxRow::Draw(int lo, int hi, std::uint32_t* out, int nextLo, int nextHi) {
     const int n = static_cast<int>(m_at.size());
     if (m_level.kind == PixelKind::Colour) {
         const std::uint8_t *a = m_level.Row(lo), *b = m_level.Row(hi);
+        // Only the rows not read now: the others are in the cache already.
+        auto fresh = [&](int y) { return y >= 0 && y != lo && y != hi ? m_level.Row(y) : nullptr; };
+        const std::uint8_t* const ahead[2] = {fresh(nextLo), nextHi != nextLo ? fresh(nextHi)
+                                                                              : nullptr};
         if (m_oneEach) {
-            ColourBoxes(a, b, out);
+            ColourBoxes(a, b, ahead, out);
         } else {
-            ColourBoxes(a, b, m_boxes.data());
+            ColourBoxes(a, b, ahead, m_boxes.data());
             PickPixels(m_boxes.data(), m_at.data(), n, out);
         }
         return;
@@ -315,19 +319,38 @@ void CBoxRow::HalvedBitBoxes(int lo, int hi, std::uint8_t* greys) {
     PairedCountGreys(lv, halved, m_count, 4, greys);
 }
 
-void CBoxRow::ColourBoxes(const std::uint8_t* a, const std::uint8_t* b, std::uint32_t* boxes) {
-    std::uint8_t* m = m_mixed.data();
-    AverageBytes(a + std::size_t(m_first) * 4, b + std::size_t(m_first) * 4,
-                 std::size_t(m_columns) * 4, m);
-    std::memcpy(m + std::size_t(m_columns) * 4, m + std::size_t(m_columns - 1) * 4, 4);
+// A colour box is the rounded average of its two columns, each the rounded
+// average of its two rows. Both averages are made in one pass over the two
+// rows, four boxes at a time, with no row of column averages in between; the
+// pass also fetches the next destination row's rows, so that reading the
+// level, which bounds a colour draw, goes on while this row is worked out.
+void CBoxRow::ColourBoxes(const std::uint8_t* a, const std::uint8_t* b,
+                          const std::uint8_t* const ahead[2], std::uint32_t* boxes) {
+    const std::size_t offset = std::size_t(m_first) * 4;
+    a += offset, b += offset;
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    // Boxes j .. j + 3 read columns j .. j + 4, all within the row read.
     int j = 0;
-    for (; j + 4 <= m_count; j += 4)
+    for (; j + 5 <= m_columns; j += 4) {
+        if ((j & 15) == 0) {
+            for (const std::uint8_t* row : {ahead[0], ahead[1]})
+                if (row)
+                    _mm_prefetch(reinterpret_cast<const char*>(row + offset + 4 * j),
+                                 _MM_HINT_T0);
+        }
+        const __m128i left = Avg(a + 4 * j, b + 4 * j);
+        const __m128i right = Avg(a + 4 * j + 4, b + 4 * j + 4);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(boxes + j),
-                         _mm_or_si128(Avg(m + 4 * j, m + 4 * j + 4), alpha));
-    for (; j < m_count; ++j) {
-        __m128i one = _mm_avg_epu8(_mm_cvtsi32_si128(static_cast<int>(Load32(m + 4 * j))),
-                                   _mm_cvtsi32_si128(static_cast<int>(Load32(m + 4 * j + 4))));
-        boxes[j] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(one)) | 0xFF000000u;
+                         _mm_or_si128(_mm_avg_epu8(left, right), alpha));
     }
+    // The last box of a row that ends at the level's edge pairs its column with itself.
+    auto column = [&](int k) {
+        const int c = std::min(k, m_columns - 1) * 4;
+        return _mm_avg_epu8(_mm_cvtsi32_si128(static_cast<int>(Load32(a + c))),
+                            _mm_cvtsi32_si128(static_cast<int>(Load32(b + c))));
+    };
+    for (; j < m_count; ++j)
+        boxes[j] = static_cast<std::uint32_t>(
+                       _mm_cvtsi128_si32(_mm_avg_epu8(column(j), column(j + 1)))) |
+                   0xFF000000u;
 }

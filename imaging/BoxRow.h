@@ -21,15 +21,18 @@ public:
     CBoxRow(const CPixelLevel& level, bool halvedBits, const std::vector<int>& columns);
 
     // The destination row of level rows lo and hi (rows of the halved
-    // level for halvedBits) into out, one pixel per column given.
-    void Draw(int lo, int hi, std::uint32_t* out);
+    // level for halvedBits) into out, one pixel per column given. nextLo and
+    // nextHi: the rows the next destination row reads (−1: none), which a
+    // colour row fetches into the cache meanwhile.
+    void Draw(int lo, int hi, std::uint32_t* out, int nextLo = -1, int nextHi = -1);
 
 private:
     void GreyBoxes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* greys);
     void BitBoxes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* greys);
     void HalvedBitBoxes(int lo, int hi, std::uint8_t* greys);
     void PlanGathers();
-    void ColourBoxes(const std::uint8_t* a, const std::uint8_t* b, std::uint32_t* boxes);
+    void ColourBoxes(const std::uint8_t* a, const std::uint8_t* b,
+                     const std::uint8_t* const ahead[2], std::uint32_t* boxes);
 
     const CPixelLevel& m_level;
     bool m_halvedBits;
