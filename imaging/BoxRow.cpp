@@ -1,6 +1,7 @@
 #include "imaging/BoxRow.h"
 
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <tmmintrin.h>
 
 #include <algorithm>
@@ -174,6 +175,60 @@ void PickPixels(const std::uint32_t* boxes, const int* at, int n, std::uint32_t*
         out[i] = boxes[at[i]];
 }
 
+// AVX2 makes eight colour boxes, or gathers eight pixels, in the steps
+// SSE2 takes for four: a colour draw is bound by those steps once its reads
+// are fetched ahead. Nearly every x86-64 processor of the last ten years has it.
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+__attribute__((target("avx2"))) inline __m256i Avg8(const std::uint8_t* a, const std::uint8_t* b) {
+    return _mm256_avg_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a)),
+                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)));
+}
+
+// Boxes from j on, eight at a time while columns j .. j + 8 lie within the
+// row: box k is the average of columns k and k + 1 of the rows' average.
+// Fetches the lines of `ahead` at the same columns every sixteen boxes.
+// Returns the first box not made.
+__attribute__((target("avx2"))) int ColourBoxes8(const std::uint8_t* a, const std::uint8_t* b,
+                                                 const std::uint8_t* const ahead[2], int j,
+                                                 int columns, std::uint32_t* boxes) {
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; j + 9 <= columns; j += 8) {
+        if ((j & 15) == 0) {
+            for (const std::uint8_t* row : {ahead[0], ahead[1]})
+                if (row)
+                    _mm_prefetch(reinterpret_cast<const char*>(row + 4 * j), _MM_HINT_T0);
+        }
+        const __m256i left = Avg8(a + 4 * j, b + 4 * j);
+        const __m256i right = Avg8(a + 4 * j + 4, b + 4 * j + 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(boxes + j),
+                            _mm256_or_si256(_mm256_avg_epu8(left, right), alpha));
+    }
+    return j;
+}
+
+// Eight destination pixels at a time: those of group g take boxes base[g] +
+// picks[g][k], each within sixteen boxes of the first.
+__attribute__((target("avx2"))) void GatherColours(const std::uint32_t* boxes,
+                                                   const std::vector<int>& base,
+                                                   const std::vector<ColourPicks>& picks,
+                                                   std::uint32_t* out) {
+    const __m256i seven = _mm256_set1_epi32(7);
+    for (std::size_t g = 0; g < base.size(); ++g) {
+        const std::uint32_t* from = boxes + base[g];
+        const __m256i at = _mm256_load_si256(reinterpret_cast<const __m256i*>(picks[g].at));
+        const __m256i low = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)), at);
+        const __m256i high = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 8)), at);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * g),
+                            _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(at, seven)));
+    }
+}
+
 }  // namespace
 
 CBoxRow::CBoxRow(const CPixelLevel& level, bool halvedBits, const std::vector<int>& columns)
@@ -192,6 +247,8 @@ CBoxRow::CBoxRow(const CPixelLevel& level, bool halvedBits, const std::vector<in
     if (level.kind == PixelKind::Colour) {
         if (!m_oneEach)
             m_boxes.resize(std::size_t(m_count) + 16);
+        if (!m_oneEach && HasAvx2())
+            PlanColourGathers();
     } else {
         // The gathers read up to 32 bytes from a group's first box.
         m_greys.resize(std::size_t(m_count) + 48);
@@ -225,6 +282,23 @@ void CBoxRow::PlanGathers() {
     }
 }
 
+// A colour box lies at most two columns past the one before, so the boxes of
+// eight pixels lie within sixteen of the first; the gathers read sixteen
+// boxes from a group's first, which m_boxes has room for.
+void CBoxRow::PlanColourGathers() {
+    const int groups = static_cast<int>(m_at.size()) / 8;
+    for (int g = 0; g < groups; ++g)
+        if (m_at[8 * g + 7] - m_at[8 * g] > 15)
+            return;  // not so: the loop over the pixels takes them all
+    m_gatherBase.resize(groups);
+    m_colourPicks.resize(groups);
+    for (int g = 0; g < groups; ++g) {
+        m_gatherBase[g] = m_at[8 * g];
+        for (int k = 0; k < 8; ++k)
+            m_colourPicks[g].at[k] = m_at[8 * g + k] - m_gatherBase[g];
+    }
+}
+
 void CBoxRow::Draw(int lo, int hi, std::uint32_t* out, int nextLo, int nextHi) {
     const int n = static_cast<int>(m_at.size());
     if (m_level.kind == PixelKind::Colour) {
@@ -237,7 +311,10 @@ void CBoxRow::Draw(int lo, int hi, std::uint32_t* out, int nextLo, int nextHi) {
             ColourBoxes(a, b, ahead, out);
         } else {
             ColourBoxes(a, b, ahead, m_boxes.data());
-            PickPixels(m_boxes.data(), m_at.data(), n, out);
+            const int gathered = static_cast<int>(m_gatherBase.size()) * 8;
+            if (gathered > 0)
+                GatherColours(m_boxes.data(), m_gatherBase, m_colourPicks, out);
+            PickPixels(m_boxes.data(), m_at.data() + gathered, n - gathered, out + gathered);
         }
         return;
     }
@@ -331,6 +408,11 @@ void CBoxRow::ColourBoxes(const std::uint8_t* a, const std::uint8_t* b,
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     // Boxes j .. j + 3 read columns j .. j + 4, all within the row read.
     int j = 0;
+    if (HasAvx2()) {
+        const std::uint8_t* const from[2] = {ahead[0] ? ahead[0] + offset : nullptr,
+                                             ahead[1] ? ahead[1] + offset : nullptr};
+        j = ColourBoxes8(a, b, from, 0, m_columns, boxes);
+    }
     for (; j + 5 <= m_columns; j += 4) {
         if ((j & 15) == 0) {
             for (const std::uint8_t* row : {ahead[0], ahead[1]})

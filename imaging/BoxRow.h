@@ -12,6 +12,11 @@
 
 #include "imaging/PixelLevel.h"
 
+// Where the colour boxes of eight destination pixels lie, from the first.
+struct ColourPicks {
+    alignas(32) std::int32_t at[8];
+};
+
 class CBoxRow {
 public:
     // level: what the boxes are made of; halvedBits: a bilevel level 0
@@ -31,6 +36,7 @@ private:
     void BitBoxes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* greys);
     void HalvedBitBoxes(int lo, int hi, std::uint8_t* greys);
     void PlanGathers();
+    void PlanColourGathers();
     void ColourBoxes(const std::uint8_t* a, const std::uint8_t* b,
                      const std::uint8_t* const ahead[2], std::uint32_t* boxes);
 
@@ -53,4 +59,7 @@ private:
     };
     std::vector<int> m_gatherBase;
     std::vector<Shuffle> m_gatherMasks;
+    // For colour, the boxes of each eight destination pixels from the
+    // group's first, where the processor has AVX2; the bases in m_gatherBase.
+    std::vector<ColourPicks> m_colourPicks;
 };
