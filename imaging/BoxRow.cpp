@@ -210,25 +210,6 @@ __attribute__((target("avx2"))) int ColourBoxes8(const std::uint8_t* a, const st
     return j;
 }
 
-// Eight destination pixels at a time: those of group g take boxes base[g] +
-// picks[g][k], each within sixteen boxes of the first.
-__attribute__((target("avx2"))) void GatherColours(const std::uint32_t* boxes,
-                                                   const std::vector<int>& base,
-                                                   const std::vector<ColourPicks>& picks,
-                                                   std::uint32_t* out) {
-    const __m256i seven = _mm256_set1_epi32(7);
-    for (std::size_t g = 0; g < base.size(); ++g) {
-        const std::uint32_t* from = boxes + base[g];
-        const __m256i at = _mm256_load_si256(reinterpret_cast<const __m256i*>(picks[g].at));
-        const __m256i low = _mm256_permutevar8x32_epi32(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)), at);
-        const __m256i high = _mm256_permutevar8x32_epi32(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 8)), at);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * g),
-                            _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(at, seven)));
-    }
-}
-
 }  // namespace
 
 CBoxRow::CBoxRow(const CPixelLevel& level, bool halvedBits, const std::vector<int>& columns)
@@ -242,14 +223,14 @@ CBoxRow::CBoxRow(const CPixelLevel& level, bool halvedBits, const std::vector<in
     m_at.resize(columns.size());
     for (int i = 0; i < n; ++i)
         m_at[i] = columns[i] - m_first;
-    // Room for the vector steps to run past the end.
-    m_mixed.resize((std::size_t(m_count) + 2) * 4 + 64);
     if (level.kind == PixelKind::Colour) {
         if (!m_oneEach)
             m_boxes.resize(std::size_t(m_count) + 16);
         if (!m_oneEach && HasAvx2())
             PlanColourGathers();
     } else {
+        // Room for the vector steps to run past the end.
+        m_mixed.resize((std::size_t(m_count) + 2) * 4 + 64);
         // The gathers read up to 32 bytes from a group's first box.
         m_greys.resize(std::size_t(m_count) + 48);
         if (!m_oneEach)
@@ -299,6 +280,23 @@ void CBoxRow::PlanColourGathers() {
     }
 }
 
+// Eight destination pixels at a time: those of group g take boxes
+// m_gatherBase[g] + m_colourPicks[g].at[k], each within sixteen of the first.
+__attribute__((target("avx2"))) void CBoxRow::GatherColours(std::uint32_t* out) const {
+    const __m256i seven = _mm256_set1_epi32(7);
+    for (std::size_t g = 0; g < m_gatherBase.size(); ++g) {
+        const std::uint32_t* from = m_boxes.data() + m_gatherBase[g];
+        const __m256i at =
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(m_colourPicks[g].at));
+        const __m256i low = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)), at);
+        const __m256i high = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 8)), at);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * g),
+                            _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(at, seven)));
+    }
+}
+
 void CBoxRow::Draw(int lo, int hi, std::uint32_t* out, int nextLo, int nextHi) {
     const int n = static_cast<int>(m_at.size());
     if (m_level.kind == PixelKind::Colour) {
@@ -313,7 +311,7 @@ void CBoxRow::Draw(int lo, int hi, std::uint32_t* out, int nextLo, int nextHi) {
             ColourBoxes(a, b, ahead, m_boxes.data());
             const int gathered = static_cast<int>(m_gatherBase.size()) * 8;
             if (gathered > 0)
-                GatherColours(m_boxes.data(), m_gatherBase, m_colourPicks, out);
+                GatherColours(out);
             PickPixels(m_boxes.data(), m_at.data() + gathered, n - gathered, out + gathered);
         }
         return;

@@ -12,11 +12,6 @@
 
 #include "imaging/PixelLevel.h"
 
-// Where the colour boxes of eight destination pixels lie, from the first.
-struct ColourPicks {
-    alignas(32) std::int32_t at[8];
-};
-
 class CBoxRow {
 public:
     // level: what the boxes are made of; halvedBits: a bilevel level 0
@@ -37,6 +32,7 @@ private:
     void HalvedBitBoxes(int lo, int hi, std::uint8_t* greys);
     void PlanGathers();
     void PlanColourGathers();
+    void GatherColours(std::uint32_t* out) const;
     void ColourBoxes(const std::uint8_t* a, const std::uint8_t* b,
                      const std::uint8_t* const ahead[2], std::uint32_t* boxes);
 
@@ -47,7 +43,7 @@ private:
     int m_columns = 0;       // columns read: the boxes' pairs, the last pairing with itself
     bool m_oneEach = false;  // every destination pixel has a box of its own, in order
     std::vector<int> m_at;   // box of destination pixel i
-    std::vector<std::uint8_t> m_mixed;   // the two rows averaged, or their set bits per column
+    std::vector<std::uint8_t> m_mixed;   // grey: the two rows averaged; bilevel: their set bits per column
     std::vector<std::uint8_t> m_greys;   // the row's boxes as grey
     std::vector<std::uint8_t> m_picked;  // the destination pixels' greys
     std::vector<std::uint32_t> m_boxes;  // the row's boxes as colour pixels
@@ -59,7 +55,10 @@ private:
     };
     std::vector<int> m_gatherBase;
     std::vector<Shuffle> m_gatherMasks;
-    // For colour, the boxes of each eight destination pixels from the
-    // group's first, where the processor has AVX2; the bases in m_gatherBase.
+    // For colour, where the processor has AVX2: the boxes of each eight
+    // destination pixels, counted from the group's first (in m_gatherBase).
+    struct ColourPicks {
+        alignas(32) std::int32_t at[8];
+    };
     std::vector<ColourPicks> m_colourPicks;
 };
