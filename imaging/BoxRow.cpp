@@ -1,6 +1,7 @@
 #include "imaging/BoxRow.h"
 
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <tmmintrin.h>
 
 #include <algorithm>
@@ -174,6 +175,41 @@ void PickPixels(const std::uint32_t* boxes, const int* at, int n, std::uint32_t*
         out[i] = boxes[at[i]];
 }
 
+// AVX2 makes eight colour boxes, or gathers eight pixels, in the steps
+// SSE2 takes for four: a colour draw is bound by those steps once its reads
+// are fetched ahead. Nearly every x86-64 processor of the last ten years has it.
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+__attribute__((target("avx2"))) inline __m256i Avg8(const std::uint8_t* a, const std::uint8_t* b) {
+    return _mm256_avg_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a)),
+                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)));
+}
+
+// Boxes from j on, eight at a time while columns j .. j + 8 lie within the
+// row: box k is the average of columns k and k + 1 of the rows' average.
+// Fetches the lines of `ahead` at the same columns every sixteen boxes.
+// Returns the first box not made.
+__attribute__((target("avx2"))) int ColourBoxes8(const std::uint8_t* a, const std::uint8_t* b,
+                                                 const std::uint8_t* const ahead[2], int j,
+                                                 int columns, std::uint32_t* boxes) {
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; j + 9 <= columns; j += 8) {
+        if ((j & 15) == 0) {
+            for (const std::uint8_t* row : {ahead[0], ahead[1]})
+                if (row)
+                    _mm_prefetch(reinterpret_cast<const char*>(row + 4 * j), _MM_HINT_T0);
+        }
+        const __m256i left = Avg8(a + 4 * j, b + 4 * j);
+        const __m256i right = Avg8(a + 4 * j + 4, b + 4 * j + 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(boxes + j),
+                            _mm256_or_si256(_mm256_avg_epu8(left, right), alpha));
+    }
+    return j;
+}
+
 }  // namespace
 
 CBoxRow::CBoxRow(const CPixelLevel& level, bool halvedBits, const std::vector<int>& columns)
@@ -187,12 +223,14 @@ CBoxRow::CBoxRow(const CPixelLevel& level, bool halvedBits, const std::vector<in
     m_at.resize(columns.size());
     for (int i = 0; i < n; ++i)
         m_at[i] = columns[i] - m_first;
-    // Room for the vector steps to run past the end.
-    m_mixed.resize((std::size_t(m_count) + 2) * 4 + 64);
     if (level.kind == PixelKind::Colour) {
         if (!m_oneEach)
             m_boxes.resize(std::size_t(m_count) + 16);
+        if (!m_oneEach && HasAvx2())
+            PlanColourGathers();
     } else {
+        // Room for the vector steps to run past the end.
+        m_mixed.resize((std::size_t(m_count) + 2) * 4 + 64);
         // The gathers read up to 32 bytes from a group's first box.
         m_greys.resize(std::size_t(m_count) + 48);
         if (!m_oneEach)
@@ -225,15 +263,56 @@ void CBoxRow::PlanGathers() {
     }
 }
 
-void CBoxRow::Draw(int lo, int hi, std::uint32_t* out) {
+// A colour box lies at most two columns past the one before, so the boxes of
+// eight pixels lie within sixteen of the first; the gathers read sixteen
+// boxes from a group's first, which m_boxes has room for.
+void CBoxRow::PlanColourGathers() {
+    const int groups = static_cast<int>(m_at.size()) / 8;
+    for (int g = 0; g < groups; ++g)
+        if (m_at[8 * g + 7] - m_at[8 * g] > 15)
+            return;  // not so: the loop over the pixels takes them all
+    m_gatherBase.resize(groups);
+    m_colourPicks.resize(groups);
+    for (int g = 0; g < groups; ++g) {
+        m_gatherBase[g] = m_at[8 * g];
+        for (int k = 0; k < 8; ++k)
+            m_colourPicks[g].at[k] = m_at[8 * g + k] - m_gatherBase[g];
+    }
+}
+
+// Eight destination pixels at a time: those of group g take boxes
+// m_gatherBase[g] + m_colourPicks[g].at[k], each within sixteen of the first.
+__attribute__((target("avx2"))) void CBoxRow::GatherColours(std::uint32_t* out) const {
+    const __m256i seven = _mm256_set1_epi32(7);
+    for (std::size_t g = 0; g < m_gatherBase.size(); ++g) {
+        const std::uint32_t* from = m_boxes.data() + m_gatherBase[g];
+        const __m256i at =
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(m_colourPicks[g].at));
+        const __m256i low = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)), at);
+        const __m256i high = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 8)), at);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * g),
+                            _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(at, seven)));
+    }
+}
+
+void CBoxRow::Draw(int lo, int hi, std::uint32_t* out, int nextLo, int nextHi) {
     const int n = static_cast<int>(m_at.size());
     if (m_level.kind == PixelKind::Colour) {
         const std::uint8_t *a = m_level.Row(lo), *b = m_level.Row(hi);
+        // Only the rows not read now: the others are in the cache already.
+        auto fresh = [&](int y) { return y >= 0 && y != lo && y != hi ? m_level.Row(y) : nullptr; };
+        const std::uint8_t* const ahead[2] = {fresh(nextLo), nextHi != nextLo ? fresh(nextHi)
+                                                                              : nullptr};
         if (m_oneEach) {
-            ColourBoxes(a, b, out);
+            ColourBoxes(a, b, ahead, out);
         } else {
-            ColourBoxes(a, b, m_boxes.data());
-            PickPixels(m_boxes.data(), m_at.data(), n, out);
+            ColourBoxes(a, b, ahead, m_boxes.data());
+            const int gathered = static_cast<int>(m_gatherBase.size()) * 8;
+            if (gathered > 0)
+                GatherColours(out);
+            PickPixels(m_boxes.data(), m_at.data() + gathered, n - gathered, out + gathered);
         }
         return;
     }
@@ -315,19 +394,43 @@ void CBoxRow::HalvedBitBoxes(int lo, int hi, std::uint8_t* greys) {
     PairedCountGreys(lv, halved, m_count, 4, greys);
 }
 
-void CBoxRow::ColourBoxes(const std::uint8_t* a, const std::uint8_t* b, std::uint32_t* boxes) {
-    std::uint8_t* m = m_mixed.data();
-    AverageBytes(a + std::size_t(m_first) * 4, b + std::size_t(m_first) * 4,
-                 std::size_t(m_columns) * 4, m);
-    std::memcpy(m + std::size_t(m_columns) * 4, m + std::size_t(m_columns - 1) * 4, 4);
+// A colour box is the rounded average of its two columns, each the rounded
+// average of its two rows. Both averages are made in one pass over the two
+// rows, four boxes at a time, with no row of column averages in between; the
+// pass also fetches the next destination row's rows, so that reading the
+// level, which bounds a colour draw, goes on while this row is worked out.
+void CBoxRow::ColourBoxes(const std::uint8_t* a, const std::uint8_t* b,
+                          const std::uint8_t* const ahead[2], std::uint32_t* boxes) {
+    const std::size_t offset = std::size_t(m_first) * 4;
+    a += offset, b += offset;
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    // Boxes j .. j + 3 read columns j .. j + 4, all within the row read.
     int j = 0;
-    for (; j + 4 <= m_count; j += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(boxes + j),
-                         _mm_or_si128(Avg(m + 4 * j, m + 4 * j + 4), alpha));
-    for (; j < m_count; ++j) {
-        __m128i one = _mm_avg_epu8(_mm_cvtsi32_si128(static_cast<int>(Load32(m + 4 * j))),
-                                   _mm_cvtsi32_si128(static_cast<int>(Load32(m + 4 * j + 4))));
-        boxes[j] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(one)) | 0xFF000000u;
+    if (HasAvx2()) {
+        const std::uint8_t* const from[2] = {ahead[0] ? ahead[0] + offset : nullptr,
+                                             ahead[1] ? ahead[1] + offset : nullptr};
+        j = ColourBoxes8(a, b, from, 0, m_columns, boxes);
     }
+    for (; j + 5 <= m_columns; j += 4) {
+        if ((j & 15) == 0) {
+            for (const std::uint8_t* row : {ahead[0], ahead[1]})
+                if (row)
+                    _mm_prefetch(reinterpret_cast<const char*>(row + offset + 4 * j),
+                                 _MM_HINT_T0);
+        }
+        const __m128i left = Avg(a + 4 * j, b + 4 * j);
+        const __m128i right = Avg(a + 4 * j + 4, b + 4 * j + 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(boxes + j),
+                         _mm_or_si128(_mm_avg_epu8(left, right), alpha));
+    }
+    // The last box of a row that ends at the level's edge pairs its column with itself.
+    auto column = [&](int k) {
+        const int c = std::min(k, m_columns - 1) * 4;
+        return _mm_avg_epu8(_mm_cvtsi32_si128(static_cast<int>(Load32(a + c))),
+                            _mm_cvtsi32_si128(static_cast<int>(Load32(b + c))));
+    };
+    for (; j < m_count; ++j)
+        boxes[j] = static_cast<std::uint32_t>(
+                       _mm_cvtsi128_si32(_mm_avg_epu8(column(j), column(j + 1)))) |
+                   0xFF000000u;
 }

@@ -21,15 +21,20 @@ public:
     CBoxRow(const CPixelLevel& level, bool halvedBits, const std::vector<int>& columns);
 
     // The destination row of level rows lo and hi (rows of the halved
-    // level for halvedBits) into out, one pixel per column given.
-    void Draw(int lo, int hi, std::uint32_t* out);
+    // level for halvedBits) into out, one pixel per column given. nextLo and
+    // nextHi: the rows the next destination row reads (−1: none), which a
+    // colour row fetches into the cache meanwhile.
+    void Draw(int lo, int hi, std::uint32_t* out, int nextLo = -1, int nextHi = -1);
 
 private:
     void GreyBoxes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* greys);
     void BitBoxes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* greys);
     void HalvedBitBoxes(int lo, int hi, std::uint8_t* greys);
     void PlanGathers();
-    void ColourBoxes(const std::uint8_t* a, const std::uint8_t* b, std::uint32_t* boxes);
+    void PlanColourGathers();
+    void GatherColours(std::uint32_t* out) const;
+    void ColourBoxes(const std::uint8_t* a, const std::uint8_t* b,
+                     const std::uint8_t* const ahead[2], std::uint32_t* boxes);
 
     const CPixelLevel& m_level;
     bool m_halvedBits;
@@ -38,7 +43,7 @@ private:
     int m_columns = 0;       // columns read: the boxes' pairs, the last pairing with itself
     bool m_oneEach = false;  // every destination pixel has a box of its own, in order
     std::vector<int> m_at;   // box of destination pixel i
-    std::vector<std::uint8_t> m_mixed;   // the two rows averaged, or their set bits per column
+    std::vector<std::uint8_t> m_mixed;   // grey: the two rows averaged; bilevel: their set bits per column
     std::vector<std::uint8_t> m_greys;   // the row's boxes as grey
     std::vector<std::uint8_t> m_picked;  // the destination pixels' greys
     std::vector<std::uint32_t> m_boxes;  // the row's boxes as colour pixels
@@ -50,4 +55,10 @@ private:
     };
     std::vector<int> m_gatherBase;
     std::vector<Shuffle> m_gatherMasks;
+    // For colour, where the processor has AVX2: the boxes of each eight
+    // destination pixels, counted from the group's first (in m_gatherBase).
+    struct ColourPicks {
+        alignas(32) std::int32_t at[8];
+    };
+    std::vector<ColourPicks> m_colourPicks;
 };

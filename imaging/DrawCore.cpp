@@ -218,6 +218,8 @@ void DrawRows(const Stretch& s, int yBegin, int yEnd) {
             CopyRow(lv, lv.Row(lo), first, n, out);
         else if (s.enlarging)
             NearestRow(lv, lv.Row(lo), s.mx.lo.data(), n, out);
+        else if (y + 1 < yEnd)
+            boxes->Draw(lo, hi, out, s.my.lo[y + 1 - s.my.first], s.my.hi[y + 1 - s.my.first]);
         else
             boxes->Draw(lo, hi, out);
         previous = out;
