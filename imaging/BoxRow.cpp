@@ -5,6 +5,7 @@
 #include <tmmintrin.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "imaging/Pyramid.h"
@@ -133,6 +134,13 @@ void PickGreys(const std::uint8_t* greys, const int* at, int n, std::uint8_t* ou
         out[i] = greys[at[i]];
 }
 
+// MENSORA_DRAW_BASELINE set: only the SSE2 code every x86-64 processor
+// runs, so that the tests check it on machines that have more.
+bool BaselineOnly() {
+    static const bool baseline = std::getenv("MENSORA_DRAW_BASELINE") != nullptr;
+    return baseline;
+}
+
 inline __m128i Load(const std::uint8_t* aligned) {
     return _mm_load_si128(reinterpret_cast<const __m128i*>(aligned));
 }
@@ -140,7 +148,7 @@ inline __m128i Load(const std::uint8_t* aligned) {
 // SSSE3's byte shuffle gathers sixteen greys in two steps, where a loop
 // takes one load and one store for each; nearly every x86-64 processor has it.
 bool HasByteShuffle() {
-    static const bool has = __builtin_cpu_supports("ssse3");
+    static const bool has = __builtin_cpu_supports("ssse3") && !BaselineOnly();
     return has;
 }
 
@@ -179,7 +187,7 @@ void PickPixels(const std::uint32_t* boxes, const int* at, int n, std::uint32_t*
 // SSE2 takes for four: a colour draw is bound by those steps once its reads
 // are fetched ahead. Nearly every x86-64 processor of the last ten years has it.
 bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = __builtin_cpu_supports("avx2") && !BaselineOnly();
     return has;
 }
 
