@@ -294,8 +294,7 @@ __attribute__((target("avx2"))) void CBoxRow::GatherColours(std::uint32_t* out) 
     const __m256i seven = _mm256_set1_epi32(7);
     for (std::size_t g = 0; g < m_gatherBase.size(); ++g) {
         const std::uint32_t* from = m_boxes.data() + m_gatherBase[g];
-        const __m256i at =
-            _mm256_load_si256(reinterpret_cast<const __m256i*>(m_colourPicks[g].at));
+        const __m256i at = _mm256_load_si256(reinterpret_cast<const __m256i*>(m_colourPicks[g].at));
         const __m256i low = _mm256_permutevar8x32_epi32(
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)), at);
         const __m256i high = _mm256_permutevar8x32_epi32(
@@ -311,8 +310,8 @@ void CBoxRow::Draw(int lo, int hi, std::uint32_t* out, int nextLo, int nextHi) {
         const std::uint8_t *a = m_level.Row(lo), *b = m_level.Row(hi);
         // Only the rows not read now: the others are in the cache already.
         auto fresh = [&](int y) { return y >= 0 && y != lo && y != hi ? m_level.Row(y) : nullptr; };
-        const std::uint8_t* const ahead[2] = {fresh(nextLo), nextHi != nextLo ? fresh(nextHi)
-                                                                              : nullptr};
+        const std::uint8_t* const ahead[2] = {fresh(nextLo),
+                                              nextHi != nextLo ? fresh(nextHi) : nullptr};
         if (m_oneEach) {
             ColourBoxes(a, b, ahead, out);
         } else {
@@ -423,8 +422,7 @@ void CBoxRow::ColourBoxes(const std::uint8_t* a, const std::uint8_t* b,
         if ((j & 15) == 0) {
             for (const std::uint8_t* row : {ahead[0], ahead[1]})
                 if (row)
-                    _mm_prefetch(reinterpret_cast<const char*>(row + offset + 4 * j),
-                                 _MM_HINT_T0);
+                    _mm_prefetch(reinterpret_cast<const char*>(row + offset + 4 * j), _MM_HINT_T0);
         }
         const __m128i left = Avg(a + 4 * j, b + 4 * j);
         const __m128i right = Avg(a + 4 * j + 4, b + 4 * j + 4);
@@ -438,7 +436,7 @@ void CBoxRow::ColourBoxes(const std::uint8_t* a, const std::uint8_t* b,
                             _mm_cvtsi32_si128(static_cast<int>(Load32(b + c))));
     };
     for (; j < m_count; ++j)
-        boxes[j] = static_cast<std::uint32_t>(
-                       _mm_cvtsi128_si32(_mm_avg_epu8(column(j), column(j + 1)))) |
-                   0xFF000000u;
+        boxes[j] =
+            static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_avg_epu8(column(j), column(j + 1)))) |
+            0xFF000000u;
 }
