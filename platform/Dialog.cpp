@@ -128,8 +128,13 @@ INT_PTR CDialog::DoModal() {
     RunLoop loop;
     if (CreateFromTemplate(*dialogTemplate, parent)) {
         if (!m_bEnded) {
-            if (!IsWindowVisible())
+            if (!IsWindowVisible()) {
                 ShowWindow(SW_SHOWNORMAL);
+                // A window manager places a window as it is shown, over the
+                // position it was given while hidden: centre it once more.
+                if (dialogTemplate->style & DS_CENTER && !(dialogTemplate->style & WS_CHILD))
+                    CenterWindow();
+            }
             m_pLoop = &loop;
             loop.Exec();
             m_pLoop = nullptr;
