@@ -51,12 +51,12 @@ TEST_P(JpegFirstLevel, IsThePyramidsOwn) {
     TempDir dir;
     const std::string path = dir.File("in.jpg");
     const JpegCase& c = GetParam();
-    JpegSpec spec;
-    spec.width = c.width, spec.height = c.height, spec.grey = c.grey;
-    spec.sample = [](int x, int y, int channel) {
+    JpegPicture picture;
+    picture.width = c.width, picture.height = c.height, picture.grey = c.grey;
+    picture.sample = [](int x, int y, int channel) {
         return ((x * 3 + channel) * 37 + y * 11) ^ (x >> 1);
     };
-    WriteJpeg(path, spec);
+    WriteJpeg(path, picture);
     CImageFile file;
     ASSERT_EQ(file.Open(path.c_str()), LoadError::None);
     CImageData decoded;

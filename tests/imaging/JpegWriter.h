@@ -12,7 +12,7 @@
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
-struct JpegSpec {
+struct JpegPicture {
     int width = 0, height = 0;
     bool grey = false;
     int quality = 75;
@@ -20,7 +20,7 @@ struct JpegSpec {
     std::function<int(int x, int y, int channel)> sample;
 };
 
-inline void WriteJpeg(const std::string& path, const JpegSpec& spec) {
+inline void WriteJpeg(const std::string& path, const JpegPicture& picture) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     jpeg_compress_struct cinfo{};
@@ -28,22 +28,22 @@ inline void WriteJpeg(const std::string& path, const JpegSpec& spec) {
     cinfo.err = jpeg_std_error(&err);
     jpeg_create_compress(&cinfo);
     jpeg_stdio_dest(&cinfo, f);
-    cinfo.image_width = spec.width, cinfo.image_height = spec.height;
-    cinfo.input_components = spec.grey ? 1 : 3;
-    cinfo.in_color_space = spec.grey ? JCS_GRAYSCALE : JCS_RGB;
+    cinfo.image_width = picture.width, cinfo.image_height = picture.height;
+    cinfo.input_components = picture.grey ? 1 : 3;
+    cinfo.in_color_space = picture.grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, spec.quality, TRUE);
-    if (spec.dpiX > 0)
-        cinfo.density_unit = 1, cinfo.X_density = spec.dpiX, cinfo.Y_density = spec.dpiY;
+    jpeg_set_quality(&cinfo, picture.quality, TRUE);
+    if (picture.dpiX > 0)
+        cinfo.density_unit = 1, cinfo.X_density = picture.dpiX, cinfo.Y_density = picture.dpiY;
     jpeg_start_compress(&cinfo, TRUE);
     const int channels = cinfo.input_components;
-    std::vector<unsigned char> row(std::size_t(spec.width) * channels);
+    std::vector<unsigned char> row(std::size_t(picture.width) * channels);
     while (cinfo.next_scanline < cinfo.image_height) {
         const int y = static_cast<int>(cinfo.next_scanline);
-        for (int x = 0; x < spec.width; ++x)
+        for (int x = 0; x < picture.width; ++x)
             for (int c = 0; c < channels; ++c)
                 row[std::size_t(x) * channels + c] =
-                    static_cast<unsigned char>(spec.sample(x, y, c));
+                    static_cast<unsigned char>(picture.sample(x, y, c));
         JSAMPROW r = row.data();
         jpeg_write_scanlines(&cinfo, &r, 1);
     }

@@ -21,10 +21,10 @@ int ShadeOf(int x, int y, int c) {
 }
 
 void WriteShades(const std::string& path, int w, int h) {
-    JpegSpec spec;
-    spec.width = w, spec.height = h, spec.quality = 90, spec.dpiX = 300, spec.dpiY = 150;
-    spec.sample = ShadeOf;
-    WriteJpeg(path, spec);
+    JpegPicture picture;
+    picture.width = w, picture.height = h, picture.quality = 90, picture.dpiX = 300, picture.dpiY = 150;
+    picture.sample = ShadeOf;
+    WriteJpeg(path, picture);
 }
 
 class Preview : public testing::Test {

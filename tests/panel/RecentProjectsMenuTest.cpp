@@ -66,7 +66,7 @@ protected:
         }
         return items;
     }
-    // ファイル(&F) ends with a separator and the submenu, after the Parts' five
+    // ファイル(&F) ends with a separator and the submenu, after its own five
     // items and the exports' group.
     static constexpr int kPanelRecentPos = 9;
     std::vector<ShownItem> PanelItems() { return Items(m_panel->GetMenu(), 0, kPanelRecentPos); }
@@ -83,7 +83,7 @@ protected:
     }
 };
 
-TEST_F(RecentProjectsMenuTest, ThePartsItemsKeepTheirPlacesAndTheSubmenuFollows) {
+TEST_F(RecentProjectsMenuTest, TheMenusOwnItemsKeepTheirPlacesAndTheSubmenuFollows) {
     CMenu* file = m_panel->GetMenu()->GetSubMenu(0);
     ASSERT_NE(file, nullptr);
     const std::vector<UINT> ids = {res::ID_OPEN_PROJECT, res::ID_OPEN_IMAGE, res::ID_SAVE,
