@@ -28,10 +28,7 @@
 #include "bench/BenchInputs.h"
 #include "model/ImageRecord.h"
 #include "platform/ClientDC.h"
-#include "platform/Resources.h"
-#include "platform/WinApp.h"
 #include "platform/Wnd.h"
-#include "res/ResourceTables.h"
 #include "view/ImageWnd.h"
 
 namespace {
@@ -231,16 +228,3 @@ BENCHMARK(RenderFrame)
     ->MinTime(0.5);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-#ifdef MENSORA_BENCH_DEVICE_RATIO
-    setenv("QT_SCALE_FACTOR", MENSORA_BENCH_DEVICE_RATIO, 1);
-#endif
-    AfxStartPlatform(argc, argv);
-    RegisterResources(res::Tables());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

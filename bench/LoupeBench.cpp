@@ -25,10 +25,7 @@
 
 #include "bench/BenchInputs.h"
 #include "platform/Keys.h"
-#include "platform/Resources.h"
-#include "platform/WinApp.h"
 #include "platform/qt/WindowGlue.h"
-#include "res/ResourceTables.h"
 #include "view/ImageWnd.h"
 #include "view/LoupeWnd.h"
 
@@ -185,16 +182,3 @@ BENCHMARK(PointerMoveOverOwnerWithLoupe)
     ->MinTime(2.0);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-#ifdef MENSORA_BENCH_DEVICE_RATIO
-    setenv("QT_SCALE_FACTOR", MENSORA_BENCH_DEVICE_RATIO, 1);
-#endif
-    AfxStartPlatform(argc, argv);
-    RegisterResources(res::Tables());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

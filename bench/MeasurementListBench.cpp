@@ -23,9 +23,6 @@
 #include "bench/BenchInputs.h"
 #include "model/ImageRecord.h"
 #include "platform/Keys.h"
-#include "platform/Resources.h"
-#include "platform/WinApp.h"
-#include "res/ResourceTables.h"
 #include "view/ImageWnd.h"
 #include "view/MeasurementListWnd.h"
 
@@ -225,13 +222,3 @@ BENCHMARK(UndoOfADeleteOfEveryLine)
     ->MinTime(1.0);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    AfxStartPlatform(argc, argv);
-    RegisterResources(res::Tables());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

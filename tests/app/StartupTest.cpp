@@ -91,6 +91,19 @@ protected:
         return viewer;
     }
 
+    // The viewer with the tool-bar program beside it, once that has shown
+    // itself, and the tool-bar closed again, so that a later start's request
+    // to show it can be seen.
+    CStartedProgram& StartFirstAndCloseItsToolBar() {
+        PlaceToolBarProgram();
+        CStartedProgram& first = StartFirst();
+        EXPECT_TRUE(harness::WaitUntil(
+            [] { return FindWindow(nullptr, toolbar::kCaption) != nullptr; }, kStartLimitMs))
+            << first.Log();
+        CloseToolBars();
+        return first;
+    }
+
     // Serves this process's messages meanwhile: the viewer asks every
     // process of the runtime folder for the panel's caption.
     static bool Ends(CStartedProgram& viewer) {
@@ -209,12 +222,8 @@ TEST_P(SecondInstanceTest, EndsAtOnceAndOnlyAsksTheRunningOneToShowItsToolBar) {
         ASSERT_TRUE(Ends(registration));
         ASSERT_EQ(registration.ExitStatus(), 0) << registration.Log();
     }
-    PlaceToolBarProgram();
-    CStartedProgram& first = StartFirst();
-    ASSERT_TRUE(harness::WaitUntil([] { return FindWindow(nullptr, toolbar::kCaption) != nullptr; },
-                                   kStartLimitMs))
-        << first.Log();
-    CloseToolBars();
+    CStartedProgram& first = StartFirstAndCloseItsToolBar();
+    ASSERT_FALSE(HasFailure()) << first.Log();
     ASSERT_EQ(FindWindow(nullptr, toolbar::kCaption), nullptr);
     const auto filesBefore = UserFiles();
     EXPECT_EQ(filesBefore.empty(), !c.registeredBefore);
@@ -269,12 +278,8 @@ TEST_F(StartupTest, OpenOpensProjectsAndImagesAlike) {
 TEST_F(StartupTest, ASecondInstanceHandsItsOpenFilesToTheRunningOne) {
     WriteProject("second", "second.cld");
     WriteProject("third", "third.cld");
-    PlaceToolBarProgram();
-    CStartedProgram& first = StartFirst();
-    ASSERT_TRUE(harness::WaitUntil([] { return FindWindow(nullptr, toolbar::kCaption) != nullptr; },
-                                   kStartLimitMs))
-        << first.Log();
-    CloseToolBars();
+    CStartedProgram& first = StartFirstAndCloseItsToolBar();
+    ASSERT_FALSE(HasFailure()) << first.Log();
     CStartedProgram& second = Start({"--open", "second.cld", "third.bmp"});
     ASSERT_TRUE(Ends(second)) << "the second instance still runs";
     EXPECT_EQ(second.ExitStatus(), 0) << second.Log();

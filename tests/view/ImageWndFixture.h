@@ -48,6 +48,13 @@ inline void SetClientSize(CWnd& wnd, int cx, int cy) {
     EXPECT_EQ(clientSize(), CSize(cx, cy));
 }
 
+// The client pixel of an image point (image pixels from the top-left corner).
+inline CPoint ClientPointOf(CImageWnd& wnd, double ix, double iy) {
+    CPoint client;
+    EXPECT_TRUE(wnd.ImageToClient(C2DVector(ix, iy), client));
+    return client;
+}
+
 // An image window on a picture, its view (the client area above the status
 // bar) viewW × viewH, fitted; null when the window could not be made.
 inline CImageWnd* OpenWindow(const std::string& path, int viewW, int viewH) {

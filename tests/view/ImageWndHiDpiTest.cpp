@@ -96,11 +96,7 @@ protected:
     }
     int Device(int client) const { return ToDevicePixels(client, m_ratio); }
     bool IntegerRatio() const { return m_ratio == std::floor(m_ratio); }
-    CPoint At(double ix, double iy) {
-        CPoint client;
-        EXPECT_TRUE(m_wnd->ImageToClient(C2DVector(ix, iy), client));
-        return client;
-    }
+    CPoint At(double ix, double iy) { return viewtest::ClientPointOf(*m_wnd, ix, iy); }
     void AddLine(C2DVector a, C2DVector b) {
         CMeasurementSet& set = m_wnd->GetRecord()->GetMeasurementSet();
         ASSERT_TRUE(set.AddPoint(a));

@@ -38,11 +38,7 @@ protected:
     }
 
     // Client pixels of an image point (image pixels from the top-left corner).
-    CPoint At(double ix, double iy) {
-        CPoint client;
-        EXPECT_TRUE(m_wnd->ImageToClient(C2DVector(ix, iy), client));
-        return client;
-    }
+    CPoint At(double ix, double iy) { return viewtest::ClientPointOf(*m_wnd, ix, iy); }
 
     void Key(UINT vk, unsigned modifiers = harness::kNone) {
         harness::TypeKey(m_hwnd, vk, modifiers);

@@ -23,11 +23,7 @@ protected:
             "convert -size 7200x7000 xc:'rgb(90,90,90)' -quality 90 '" + path + "' >/dev/null 2>&1";
         return std::system(command.c_str()) == 0 ? path : std::string();
     }
-    CPoint At(CImageWnd* wnd, double ix, double iy) {
-        CPoint client;
-        EXPECT_TRUE(wnd->ImageToClient(C2DVector(ix, iy), client));
-        return client;
-    }
+    CPoint At(CImageWnd* wnd, double ix, double iy) { return viewtest::ClientPointOf(*wnd, ix, iy); }
 };
 
 // Keeps the full image from reaching its window until released, so that the

@@ -39,11 +39,7 @@ protected:
         ASSERT_NE(m_wnd, nullptr);
         m_hwnd = m_wnd->GetSafeHwnd();
     }
-    CPoint At(double ix, double iy) {
-        CPoint client;
-        EXPECT_TRUE(m_wnd->ImageToClient(C2DVector(ix, iy), client));
-        return client;
-    }
+    CPoint At(double ix, double iy) { return viewtest::ClientPointOf(*m_wnd, ix, iy); }
     // The pointer at a client point, then Shift pressed there.
     CLoupeWnd* ShiftAt(CPoint client) {
         harness::MouseMove(m_hwnd, client);
